@@ -1,0 +1,108 @@
+// Small vector, quaternion and matrix types for a left-handed world:
+// x right, y up, z away from the viewer (cameras look along +z).
+#pragma once
+
+#include <cmath>
+
+namespace eng {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDeg2Rad = kPi / 180.0f;
+constexpr float kRad2Deg = 180.0f / kPi;
+
+struct Vec2 {
+  float x = 0, y = 0;
+  Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+  Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+  Vec2 operator*(float s) const { return {x * s, y * s}; }
+  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+  float SqrLength() const { return x * x + y * y; }
+  float Length() const { return std::sqrt(SqrLength()); }
+  bool operator==(const Vec2&) const = default;
+};
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+  Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vec3 operator-() const { return {-x, -y, -z}; }
+  Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
+  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  Vec3 Scale(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
+  float Dot(Vec3 o) const { return x * o.x + y * o.y + z * o.z; }
+  Vec3 Cross(Vec3 o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+  float SqrLength() const { return Dot(*this); }
+  float Length() const { return std::sqrt(SqrLength()); }
+  Vec3 Normalized() const {
+    float l = Length();
+    return l > 0 ? *this / l : Vec3{};
+  }
+  bool operator==(const Vec3&) const = default;
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
+  // Colours compare the way the game expects: squared difference below 1e-10.
+  bool Near(const Color& o) const {
+    float dr = r - o.r, dg = g - o.g, db = b - o.b, da = a - o.a;
+    return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+  }
+};
+
+struct Quat {
+  float x = 0, y = 0, z = 0, w = 1;
+
+  static Quat AxisAngle(Vec3 axis, float degrees) {
+    Vec3 n = axis.Normalized();
+    float h = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+  }
+  // Euler angles in degrees, applied about z, then x, then y.
+  static Quat Euler(Vec3 deg) {
+    return AxisAngle({0, 1, 0}, deg.y) * AxisAngle({1, 0, 0}, deg.x) * AxisAngle({0, 0, 1}, deg.z);
+  }
+  Quat operator*(const Quat& q) const {
+    return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
+            w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
+  }
+  Vec3 Rotate(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = u.Cross(v) * 2.0f;
+    return v + t * w + u.Cross(t);
+  }
+  Quat Inverse() const { return {-x, -y, -z, w}; }
+  // Euler angles in degrees in [0, 360), the inverse of Euler().
+  Vec3 EulerAngles() const;
+  bool operator==(const Quat&) const = default;
+};
+
+// Column-major 4x4 matrix, as OpenGL expects it.
+struct Mat4 {
+  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float& at(int row, int col) { return m[col * 4 + row]; }
+  float at(int row, int col) const { return m[col * 4 + row]; }
+  Mat4 operator*(const Mat4& o) const {
+    Mat4 r;
+    for (int c = 0; c < 4; ++c)
+      for (int rr = 0; rr < 4; ++rr) {
+        float s = 0;
+        for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
+        r.at(rr, c) = s;
+      }
+    return r;
+  }
+  Vec3 TransformPoint(Vec3 p) const {
+    float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
+    float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
+    float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
+    float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
+    return w != 0 ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
+  }
+  static Mat4 TRS(Vec3 t, Quat q, Vec3 s);
+  Mat4 Inverse() const;
+};
+
+}  // namespace eng

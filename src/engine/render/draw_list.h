@@ -1,0 +1,57 @@
+// What a frame asks the renderer to draw: already sorted lists of textured
+// quads for the world and the overlay, plus the settings of the post effect.
+// The scene graph, text layout and particles all reduce to quads, so a
+// renderer only batches quads, owns the world's render target and runs the
+// post material.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+using TextureId = std::uint32_t;  // 0: no texture (a plain white texel)
+
+enum class QuadMaterial : std::uint8_t {
+  Sprite,  // texture times colour, alpha blended
+  Flat,    // the colour alone over the quad's texture alpha ("Color" material)
+};
+
+struct DrawQuad {
+  TextureId texture = 0;
+  QuadMaterial material = QuadMaterial::Sprite;
+  Vec3 corner[4];  // world positions: bottom left, bottom right, top right, top left
+  Vec2 uv[4];      // texture coordinates of the corners, origin at the top left of the image
+  Color color;
+};
+
+struct DrawList {
+  Mat4 viewProj;          // world to clip space
+  bool clear = true;      // clear colour before drawing
+  Color clearColor{0, 0, 0, 1};
+  std::vector<DrawQuad> quads;  // in drawing order (back to front)
+};
+
+struct PostSettings {
+  float k = 0.5f;  // lens strength: output point p shows the scene at Lens(p)
+  float luminance = 0.3f, lensRadius = 0.6f, shift = 0.75f;
+  float brightness = 0, contrast = 1.1f, saturation = 0.9f;
+  bool night = false;  // green night vision with grain and scan lines
+  bool flash = false;  // lightning
+  float time = 0;      // seconds, animates grain
+  // The world list is drawn with a frustum enlarged by this factor around the
+  // screen's centre, so the lens never samples outside the target. A scene
+  // point p in viewport units lies at (p - 0.5) / overscan + 0.5 in the target.
+  Vec2 overscan{1, 1};
+};
+
+struct FrameDraw {
+  int width = 0, height = 0;  // the screen in pixels
+  DrawList world;             // drawn into the render target, then through the post material
+  PostSettings post;
+  DrawList overlay;           // drawn on top, no post effect
+};
+
+}  // namespace eng

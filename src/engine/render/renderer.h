@@ -1,0 +1,34 @@
+// The drawing backend: textures, one frame of quads, and a read-back for
+// screenshots. Implemented with OpenGL ES 2 (desktop and WebGL 1) and by a
+// null renderer for headless runs without screenshots.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace eng {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int quads = 0;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // rgba: width * height * 4 bytes, rows from the top. Returns 0 on failure.
+  virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, bool smooth) = 0;
+  virtual void DestroyTexture(TextureId id) = 0;
+  virtual void Render(const FrameDraw& frame) = 0;
+  // The last rendered frame, rows from the top, 4 bytes a pixel.
+  virtual bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) = 0;
+  virtual RenderStats LastStats() const = 0;
+};
+
+// Accepts everything and draws nothing (headless runs without --shots).
+std::unique_ptr<Renderer> MakeNullRenderer();
+
+}  // namespace eng
