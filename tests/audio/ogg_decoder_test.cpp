@@ -1,0 +1,56 @@
+#include "engine/audio/ogg_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "audio/tone_measure.h"
+
+namespace eng {
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<float> Channel(const ClipData& clip, int channel) {
+  std::vector<float> out;
+  for (std::size_t i = std::size_t(channel); i < clip.samples.size(); i += std::size_t(clip.channels)) {
+    out.push_back(clip.samples[i] / 32768.0f);
+  }
+  return out;
+}
+
+// Half a second at 22050 Hz, made with sox: 440 Hz left, 880 Hz right.
+TEST(DecodeOgg, DecodesAStereoFileWithItsRateLengthAndChannelOrder) {
+  const auto bytes = ReadFile(std::filesystem::path(__FILE__).parent_path() / "data/tone_440l_880r.ogg");
+  ASSERT_FALSE(bytes.empty());
+
+  const std::optional<ClipData> clip = DecodeOgg("tone", bytes);
+
+  ASSERT_TRUE(clip.has_value());
+  EXPECT_EQ(clip->name, "tone");
+  EXPECT_EQ(clip->channels, 2);
+  EXPECT_EQ(clip->sampleRate, 22050);
+  EXPECT_NEAR(clip->Length(), 0.5, 0.01);
+  const std::vector<float> left = Channel(*clip, 0);
+  const std::vector<float> right = Channel(*clip, 1);
+  EXPECT_NEAR(test::ZeroCrossingHz(left, 0, left.size(), clip->sampleRate), 440.0, 5.0);
+  EXPECT_NEAR(test::ZeroCrossingHz(right, 0, right.size(), clip->sampleRate), 880.0, 5.0);
+  EXPECT_NEAR(test::Rms(left, 0, left.size()), 0.5 / std::sqrt(2.0), 0.05);  // sox's -6 dB
+}
+
+TEST(DecodeOgg, RejectsBytesThatAreNotOggVorbis) {
+  const std::vector<std::uint8_t> empty;
+  EXPECT_FALSE(DecodeOgg("empty", empty).has_value());
+  const std::vector<std::uint8_t> riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  EXPECT_FALSE(DecodeOgg("wav", riff).has_value());
+  const std::vector<std::uint8_t> noise(4096, 0x5a);
+  EXPECT_FALSE(DecodeOgg("noise", noise).has_value());
+}
+
+}  // namespace
+}  // namespace eng
