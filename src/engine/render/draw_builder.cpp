@@ -1,0 +1,160 @@
+#include "engine/render/draw_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/particles.h"
+#include "engine/scene/text_mesh.h"
+
+namespace eng {
+
+namespace {
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void Corners(const Mat4& m, float x0, float y0, float x1, float y1, DrawQuad& q) {
+  q.corner[0] = m.TransformPoint({x0, y0, 0});
+  q.corner[1] = m.TransformPoint({x1, y0, 0});
+  q.corner[2] = m.TransformPoint({x1, y1, 0});
+  q.corner[3] = m.TransformPoint({x0, y1, 0});
+}
+}  // namespace
+
+void DrawBuilder::Build(const World& world, const Camera& camera, Vec2 overscan, TextureCache& textures,
+                        DrawList& out) {
+  items_.clear();
+  scratch_.clear();
+  seq_ = 0;
+  groupDepth_ = 0;
+  camPos_ = camera.GetNode()->WorldPosition();
+  axis_ = camera.sortAxis;
+  Mat4 identity;
+  for (Node* root : {world.SceneRoot(), world.KeepRoot()})
+    for (std::size_t i = 0; i < root->ChildCount(); ++i) Visit(*root->Child(i), identity, camera, textures);
+
+  order_.resize(items_.size());
+  for (unsigned i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(), [this](unsigned ia, unsigned ib) {
+    const Item& a = items_[ia];
+    const Item& b = items_[ib];
+    int n = std::min(a.nkeys, b.nkeys);
+    for (int k = 0; k < n; ++k)
+      if (a.keys[k] != b.keys[k]) return a.keys[k] < b.keys[k];
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.seq < b.seq;
+  });
+  out.viewProj = camera.Projection(overscan) * camera.View();
+  out.clear = camera.clear == ClearMode::Color;
+  out.clearColor = camera.clearColor;
+  out.quads.clear();
+  for (unsigned i : order_) {
+    const Item& it = items_[i];
+    out.quads.insert(out.quads.end(), scratch_.begin() + it.firstQuad,
+                     scratch_.begin() + it.firstQuad + it.quadCount);
+  }
+}
+
+void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureCache& textures) {
+  if (!n.ActiveSelf() || n.Destroyed()) return;
+  Mat4 m = parent * n.LocalMatrix();
+  bool pushed = false;
+  if (auto* g = n.Get<SortGroup>(); g && groupDepth_ < 3) {
+    groupPath_[groupDepth_++] = g->order;
+    pushed = true;
+  }
+  bool drawn = cam.DrawsLayer(LayerName(n.GetLayer()));
+  auto addItem = [&](int order, unsigned first) {
+    Item it{};
+    for (int k = 0; k < groupDepth_; ++k) it.keys[k] = groupPath_[k];
+    it.keys[groupDepth_] = order;
+    it.nkeys = groupDepth_ + 1;
+    Vec3 p{m.m[12], m.m[13], m.m[14]};
+    it.depth = (p - camPos_).Dot(axis_);
+    it.seq = seq_++;
+    it.firstQuad = first;
+    it.quadCount = unsigned(scratch_.size()) - first;
+    if (it.quadCount) items_.push_back(it);
+  };
+  if (drawn) {
+    for (auto& c : n.Components()) {
+      Component* comp = c.get();
+      if (auto* s = dynamic_cast<Sprite*>(comp)) {
+        if (!s->enabled) continue;
+        bool flat = s->material && s->material->flat;
+        if (!s->picture && !flat) continue;
+        Vec2 sz = s->DrawnSize();
+        if (!s->picture && !s->hasSize) sz = {1, 1};
+        unsigned first = unsigned(scratch_.size());
+        DrawQuad q;
+        q.texture = textures.Get(s->picture);
+        q.material = flat ? QuadMaterial::Flat : QuadMaterial::Sprite;
+        float x0 = -s->pivot.x * sz.x, y0 = -s->pivot.y * sz.y;
+        Corners(m, x0, y0, x0 + sz.x, y0 + sz.y, q);
+        float u0 = s->flipX ? 1.f : 0.f, u1 = 1 - u0, v0 = s->flipY ? 0.f : 1.f, v1 = 1 - v0;
+        q.uv[0] = {u0, v0};
+        q.uv[1] = {u1, v0};
+        q.uv[2] = {u1, v1};
+        q.uv[3] = {u0, v1};
+        q.color = s->material ? Mul(s->color, s->material->color) : s->color;
+        scratch_.push_back(q);
+        addItem(s->order, first);
+      } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
+        if (!t->enabled || t->text.empty()) continue;
+        const TextLayout& lay = t->CurrentLayout();
+        TextureId atlas = textures.Atlas(GlobalFont().Atlas());
+        unsigned first = unsigned(scratch_.size());
+        for (const GlyphQuad& g : lay.quads) {
+          DrawQuad q;
+          q.texture = atlas;
+          Corners(m, g.min.x, g.min.y, g.max.x, g.max.y, q);
+          q.uv[0] = {g.uvMin.x, g.uvMax.y};
+          q.uv[1] = {g.uvMax.x, g.uvMax.y};
+          q.uv[2] = {g.uvMax.x, g.uvMin.y};
+          q.uv[3] = {g.uvMin.x, g.uvMin.y};
+          q.color = t->color;
+          scratch_.push_back(q);
+        }
+        addItem(t->order, first);
+      } else if (auto* p = dynamic_cast<Particles*>(comp)) {
+        if (p->Live().empty()) continue;
+        unsigned first = unsigned(scratch_.size());
+        TextureId tex = textures.Get(p->picture);
+        for (const auto& pt : p->Live()) {
+          float life = pt.age / pt.life;
+          Color col = p->startColor;
+          if (p->fade) col.a *= 1 - life;
+          DrawQuad q;
+          q.texture = tex;
+          float h = pt.size * 0.5f;
+          float len = h;
+          Vec2 dir{1, 0};
+          float rot = pt.rot * kDeg2Rad;
+          if (p->stretch > 0) {
+            float sp = pt.vel.Length();
+            len = std::max(h, sp * p->stretch * 0.5f);
+            if (sp > 0) dir = pt.vel * (1 / sp);
+          } else {
+            dir = {std::cos(rot), std::sin(rot)};
+          }
+          Vec2 side{-dir.y, dir.x};
+          Vec2 a = pt.pos - dir * len - side * h, b = pt.pos + dir * len - side * h;
+          Vec2 cc = pt.pos + dir * len + side * h, d = pt.pos - dir * len + side * h;
+          q.corner[0] = m.TransformPoint({a.x, a.y, 0});
+          q.corner[1] = m.TransformPoint({b.x, b.y, 0});
+          q.corner[2] = m.TransformPoint({cc.x, cc.y, 0});
+          q.corner[3] = m.TransformPoint({d.x, d.y, 0});
+          q.uv[0] = {0, 1};
+          q.uv[1] = {1, 1};
+          q.uv[2] = {1, 0};
+          q.uv[3] = {0, 0};
+          q.color = col;
+          scratch_.push_back(q);
+        }
+        addItem(p->order, first);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < n.ChildCount(); ++i) Visit(*n.Child(i), m, cam, textures);
+  if (pushed) --groupDepth_;
+}
+
+}  // namespace eng

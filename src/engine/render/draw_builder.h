@@ -1,0 +1,38 @@
+// Turns what a camera sees into a sorted draw list: sprites, texts and
+// particles of the camera's layers, ordered by sort group, sort order, then
+// distance along the camera's sort axis (farther first), then tree order.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/components.h"
+#include "engine/scene/world.h"
+
+namespace eng {
+
+class DrawBuilder {
+ public:
+  // Keeps its buffers between frames, so a steady frame allocates nothing.
+  void Build(const World& world, const Camera& camera, Vec2 overscan, TextureCache& textures, DrawList& out);
+
+ private:
+  struct Item {
+    int keys[4];
+    int nkeys;
+    float depth;
+    unsigned seq;
+    unsigned firstQuad, quadCount;
+  };
+  void Visit(Node& n, const Mat4& parent, const Camera& cam, TextureCache& textures);
+  std::vector<Item> items_;
+  std::vector<DrawQuad> scratch_;
+  std::vector<unsigned> order_;
+  int groupPath_[4] = {0, 0, 0, 0};
+  int groupDepth_ = 0;
+  unsigned seq_ = 0;
+  Vec3 camPos_, axis_;
+};
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+// Components: behaviour and data attached to a node. The frame loop calls
+// Awake when the node is first active, Start just before the first Update,
+// then Update and LateUpdate every frame while the node is active.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/field_reader.h"
+#include "engine/scene/object_id.h"
+
+namespace eng {
+
+class Node;
+class World;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  virtual const char* Type() const = 0;
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  // Reads the component's fields from scene data; throws LoadError.
+  virtual void Load(const FieldReader&) {}
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  // Lower runs first among the Start steps of one frame.
+  virtual int StartOrder() const { return 0; }
+
+  Node* GetNode() const { return node_; }
+  World& GetWorld() const;
+  ObjectId Id() const { return id_; }
+  bool Awoken() const { return awoken_; }
+  bool Started() const { return started_; }
+
+ protected:
+  Component(const Component&) = default;  // Clone copies fields; Node resets identity
+  Component& operator=(const Component&) = default;
+
+ private:
+  friend class Node;
+  friend class World;
+  Node* node_ = nullptr;
+  ObjectId id_ = 0;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+// Gives a component its type name and a field-copying Clone.
+template <class T>
+class ComponentOf : public Component {
+ public:
+  const char* Type() const override { return T::kType; }
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<T>(static_cast<const T&>(*this));
+  }
+};
+
+}  // namespace eng

@@ -1,0 +1,102 @@
+// The engine's own components: sprite, hit box, sort group, camera and the
+// sound manager's audio player slot. Text and particles have files of their own.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/image.h"
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace eng {
+
+struct Material;
+
+class Sprite : public ComponentOf<Sprite> {
+ public:
+  static constexpr const char* kType = "Sprite";
+  void Load(const FieldReader& r) override;
+  void Awake() override;
+
+  std::shared_ptr<const Image> picture;
+  std::string picturePath;  // loaded at wake-up when set in the data
+  bool enabled = true;
+  Color color;
+  std::shared_ptr<Material> material;  // null: the plain sprite material; shared until InstanceMaterial
+  std::string materialName;
+  bool ownMaterial = false;
+  bool flipX = false, flipY = false;
+  int order = 0;
+  bool hasSize = false;
+  Vec2 size{1, 1};  // world units when hasSize; otherwise picture pixels / kPixelsPerUnit
+  Vec2 pivot{0.5f, 0.5f};
+
+  static constexpr float kPixelsPerUnit = 150.0f;
+  // A material of this sprite alone, so changing its colour changes no other sprite.
+  Material& InstanceMaterial();
+  // The drawn size in the node's units; zero without a picture.
+  Vec2 DrawnSize() const;
+};
+
+// A flat-colour or sprite material with a colour property ("_Color").
+struct Material {
+  std::string name;
+  bool flat = false;
+  Color color;
+};
+
+class HitBox : public ComponentOf<HitBox> {
+ public:
+  static constexpr const char* kType = "HitBox";
+  void Load(const FieldReader& r) override;
+  Vec2 size{1, 1};
+  Vec2 offset;
+  bool enabled = true;
+  bool trigger = false;  // set: never picked
+};
+
+class SortGroup : public ComponentOf<SortGroup> {
+ public:
+  static constexpr const char* kType = "SortGroup";
+  void Load(const FieldReader& r) override { order = r.Int("order", 0); }
+  int order = 0;
+};
+
+enum class ClearMode : unsigned char { Color, Depth, None };
+
+class Camera : public ComponentOf<Camera> {
+ public:
+  static constexpr const char* kType = "Camera";
+  void Load(const FieldReader& r) override;
+
+  float fov = 60;  // vertical, degrees
+  float nearPlane = 0.3f, farPlane = 1000;
+  float aspect = 16.0f / 9.0f;  // set by the host from the screen
+  ClearMode clear = ClearMode::Color;
+  Color clearColor{0, 0, 0, 1};
+  std::vector<std::string> layers{"Default"};
+  int depth = 0;
+  bool renderToTarget = false;  // the world camera draws into the post effect's target
+  Vec3 sortAxis{0, 0, 1};
+
+  bool DrawsLayer(const char* name) const;
+  Mat4 View() const;
+  Mat4 Projection(Vec2 overscan = {1, 1}) const;
+  // Viewport points: (0,0) bottom left, (1,1) top right of the screen.
+  struct Ray {
+    Vec3 origin, dir;
+  };
+  Ray ViewportPointToRay(Vec2 vp) const;
+  Vec3 WorldToViewport(Vec3 world) const;  // z: distance along the view axis
+  Vec3 ViewportToWorld(Vec3 vp) const;     // vp.z: distance along the view axis
+};
+
+// One player of the sound manager; the game's sound component owns its state.
+class AudioPlayer : public ComponentOf<AudioPlayer> {
+ public:
+  static constexpr const char* kType = "AudioPlayer";
+};
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+#include "engine/scene/object_id.h"
+
+namespace eng {
+
+ObjectId NewObjectId() {
+  static ObjectId next = kFirstObjectId;
+  return next++;
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+// Builds node trees from scene files (see docs/scene-format.md). Errors name
+// the file and the JSON place; a broken include is left out and the rest of
+// the tree still loads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/node.h"
+
+namespace eng {
+
+class SceneLoader {
+ public:
+  using ReadText = std::function<std::optional<std::string>(const std::string& path)>;
+  SceneLoader(const ComponentRegistry& registry, ReadText read);
+
+  // The root node of the file at path (resource-folder path without
+  // extension), detached from any world; null when the file itself cannot be
+  // read or is malformed. Every problem is appended to Errors().
+  std::unique_ptr<Node> Load(const std::string& path);
+  // The same from JSON text, for tests and tools.
+  std::unique_ptr<Node> LoadText(const std::string& text, const std::string& file);
+
+  const std::vector<std::string>& Errors() const { return errors_; }
+  // Types seen that no code registered (each reported once per loader).
+  const std::set<std::string>& InertTypes() const { return inert_; }
+  // Also log each error and each new inert type as it happens.
+  bool logErrors = true;
+
+ private:
+  std::unique_ptr<Node> Parse(const std::string& text, const std::string& file);
+  std::unique_ptr<Node> Build(const nlohmann::json& j, const std::string& file, const std::string& place,
+                              Layer inherited);
+  void Error(const std::string& msg);
+
+  const ComponentRegistry& registry_;
+  ReadText read_;
+  std::vector<std::string> errors_;
+  std::vector<std::string> includeStack_;
+  std::set<std::string> inert_;
+};
+
+}  // namespace eng

@@ -1,0 +1,2 @@
+// Placeholder until the game core lands.
+namespace game {}
