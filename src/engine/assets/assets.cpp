@@ -1,0 +1,111 @@
+#include "engine/assets/assets.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+Assets::Assets(fs::path root) : root_(std::move(root)) {}
+
+void Assets::SetRoot(fs::path root) {
+  root_ = std::move(root);
+  images_.clear();
+  reported_.clear();
+}
+
+bool Assets::IsAllowedPath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<fs::path> Assets::Resolve(std::string_view path) const {
+  if (!IsAllowedPath(path)) return std::nullopt;
+  std::error_code ec;
+  fs::path exact = root_ / fs::path(path);
+  if (fs::is_regular_file(exact, ec)) return exact;
+  for (const char* ext : kExtensions) {
+    fs::path candidate = exact;
+    candidate += ext;
+    if (fs::is_regular_file(candidate, ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+void Assets::Report(std::string_view path, const std::string& what) {
+  // Callers may retry a missing asset every frame; one line is enough.
+  if (reported_.emplace(path).second) Log("assets: " + std::string(path) + ": " + what);
+}
+
+std::optional<fs::path> Assets::Find(std::string_view path) {
+  if (!IsAllowedPath(path)) {
+    Report(path, "rejected, not a path inside the resource folder");
+    return std::nullopt;
+  }
+  std::optional<fs::path> file = Resolve(path);
+  if (!file) Report(path, "not found in " + root_.string());
+  return file;
+}
+
+std::optional<std::vector<std::uint8_t>> Assets::ReadBytes(std::string_view path) {
+  std::optional<fs::path> file = Find(path);
+  if (!file) return std::nullopt;
+  std::FILE* f = std::fopen(file->c_str(), "rb");
+  std::vector<std::uint8_t> bytes;
+  bool ok = f != nullptr;
+  if (f) {
+    std::uint8_t buffer[16384];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    ok = !std::ferror(f);
+    std::fclose(f);
+  }
+  if (!ok) {
+    Report(path, "cannot read " + file->string());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> Assets::ReadText(std::string_view path) {
+  std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path);
+  if (!bytes) return std::nullopt;
+  std::string text(bytes->begin(), bytes->end());
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
+}
+
+std::shared_ptr<const Image> Assets::LoadImage(std::string_view path) {
+  if (auto it = images_.find(path); it != images_.end()) return it->second;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path);
+  if (!bytes) return nullptr;
+  std::string error;
+  std::shared_ptr<const Image> image = DecodeImage(bytes->data(), bytes->size(), &error);
+  if (!image) {
+    Report(path, "not a picture (" + error + ")");
+    return nullptr;
+  }
+  images_.emplace(std::string(path), image);
+  return image;
+}
+
+std::size_t Assets::ReleaseUnused() {
+  return std::erase_if(images_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+Assets& GlobalAssets() {
+  static Assets instance;
+  return instance;
+}
+
+}  // namespace eng

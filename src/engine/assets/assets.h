@@ -1,0 +1,62 @@
+// The resource folder: the only place assets come from. Assets are named by
+// paths relative to its root without an extension ("Audio/alarm",
+// "Text/en"); the lookup tries the exact path, then the known extensions.
+// Missing assets are not errors: lookups return null or nullopt and the log
+// gets one line per missing path.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/image.h"
+
+namespace eng {
+
+class Assets {
+ public:
+  // In lookup order, after the exact path.
+  static constexpr const char* kExtensions[] = {".png", ".jpg", ".ogg", ".txt", ".json"};
+
+  explicit Assets(std::filesystem::path root = {});
+  // Also empties the picture cache: the old root's pictures are not its.
+  void SetRoot(std::filesystem::path root);
+  const std::filesystem::path& Root() const { return root_; }
+
+  // False for absolute paths, paths with a ".." part, and backslashes: an
+  // asset path can never name a file outside the root. The check is on the
+  // text; links inside the resource folder are trusted.
+  static bool IsAllowedPath(std::string_view path);
+  // The file that path names, if it exists and is allowed.
+  std::optional<std::filesystem::path> Resolve(std::string_view path) const;
+  bool Exists(std::string_view path) const { return Resolve(path).has_value(); }
+
+  std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path);
+  // A leading UTF-8 byte-order mark is dropped.
+  std::optional<std::string> ReadText(std::string_view path);
+
+  // Decoded once and shared until ReleaseUnused finds no one else holding it.
+  std::shared_ptr<const Image> LoadImage(std::string_view path);
+  // Drops cached pictures that only the cache refers to; returns how many.
+  std::size_t ReleaseUnused();
+  std::size_t CachedImageCount() const { return images_.size(); }
+
+ private:
+  std::optional<std::filesystem::path> Find(std::string_view path);
+  void Report(std::string_view path, const std::string& what);
+
+  std::filesystem::path root_;
+  std::map<std::string, std::shared_ptr<const Image>, std::less<>> images_;
+  std::set<std::string, std::less<>> reported_;
+};
+
+// The application's resource folder (--assets, or the one beside the binary).
+Assets& GlobalAssets();
+
+}  // namespace eng

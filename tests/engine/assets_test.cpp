@@ -1,0 +1,228 @@
+#include "engine/assets/assets.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// A minimal PNG writer (uncompressed deflate), so tests know every pixel.
+std::uint32_t Crc32(const std::uint8_t* p, size_t n) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutU32(Bytes& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void PutChunk(Bytes& out, const char* type, const Bytes& data) {
+  PutU32(out, static_cast<std::uint32_t>(data.size()));
+  size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  PutU32(out, Crc32(out.data() + start, out.size() - start));
+}
+
+Bytes MakePng(int w, int h, const Bytes& rgba) {
+  Bytes raw;
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);  // filter: none
+    raw.insert(raw.end(), rgba.begin() + y * w * 4, rgba.begin() + (y + 1) * w * 4);
+  }
+  Bytes z = {0x78, 0x01, 0x01};  // zlib header, one final stored block
+  auto len = static_cast<std::uint16_t>(raw.size());
+  z.insert(z.end(), {static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8),
+                     static_cast<std::uint8_t>(~len), static_cast<std::uint8_t>(~len >> 8)});
+  z.insert(z.end(), raw.begin(), raw.end());
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutU32(z, (b << 16) | a);
+
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes header;
+  PutU32(header, static_cast<std::uint32_t>(w));
+  PutU32(header, static_cast<std::uint32_t>(h));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", z);
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+// One green pixel, written by ImageMagick.
+Bytes GreenJpeg() {
+  const char* hex =
+      "ffd8ffe000104a46494600010100000100010000ffdb0043000302020302020303030304030304050805050404050a070706"
+      "080c0a0c0c0b0a0b0b0d0e12100d0e110e0b0b1016101113141515150c0f171816141812141514ffdb004301030404050405"
+      "09050509140d0b0d141414141414141414141414141414141414141414141414141414141414141414141414141414141414"
+      "1414141414141414ffc00011080001000103011100021101031101ffc40014000100000000000000000000000000000006ff"
+      "c40014100100000000000000000000000000000000ffc4001501010100000000000000000000000000000809ffc400141101"
+      "00000000000000000000000000000000ffda000c03010002110311003f00760fa713ffd9";
+  Bytes out;
+  for (const char* p = hex; p[0] && p[1]; p += 2)
+    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+  return out;
+}
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    base_ = fs::temp_directory_path() /
+            ("nw-assets-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(base_);
+    root_ = base_ / "res";
+    fs::create_directories(root_);
+    assets_.SetRoot(root_);
+    previousSink_ = SetLogSink([this](const std::string& line) { log_.push_back(line); });
+  }
+  void TearDown() override {
+    SetLogSink(std::move(previousSink_));
+    fs::remove_all(base_);
+  }
+  void Put(const std::string& rel, const std::string& text) { Put(rel, Bytes(text.begin(), text.end())); }
+  void Put(const std::string& rel, const Bytes& bytes) {
+    fs::path file = root_ / rel;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  fs::path base_, root_;
+  Assets assets_;
+  std::vector<std::string> log_;
+  LogSink previousSink_;
+};
+
+TEST_F(AssetsTest, LookupTriesExactPathThenExtensionsInOrder) {
+  Put("Audio/alarm.ogg", "ogg");
+  Put("Text/en.txt", "\xEF\xBB\xBFkey=value");
+  Put("Scenes/level.json", "{}");
+  Put("Pictures/bed.jpg", "jpg");
+  Put("Pictures/bed.json", "json");
+  Put("Materials/glow", "exact");
+  Put("Materials/glow.png", "png");
+  fs::create_directories(root_ / "Pictures" / "door");  // a folder is not an asset
+  Put("Pictures/door.png", "png");
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"Audio/alarm", "Audio/alarm.ogg"},     {"Text/en", "Text/en.txt"},
+      {"Scenes/level", "Scenes/level.json"},  {"Scenes/level.json", "Scenes/level.json"},
+      {"Pictures/bed", "Pictures/bed.jpg"},   {"Materials/glow", "Materials/glow"},
+      {"Pictures/door", "Pictures/door.png"}, {"./Audio/alarm", "./Audio/alarm.ogg"},
+  };
+  for (auto [path, file] : cases) {
+    std::optional<fs::path> found = assets_.Resolve(path);
+    ASSERT_TRUE(found) << path;
+    EXPECT_EQ(*found, root_ / file) << path;
+    EXPECT_TRUE(assets_.Exists(path));
+  }
+  EXPECT_EQ(assets_.ReadText("Text/en"), "key=value");  // byte-order mark dropped
+  EXPECT_EQ(assets_.ReadBytes("Audio/alarm"), (Bytes{'o', 'g', 'g'}));
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(AssetsTest, PathsOutsideTheRootAreRejected) {
+  Put("inside.txt", "in");
+  std::ofstream(base_ / "secret.txt") << "out";
+  const std::string absolute = (base_ / "secret").string();
+  const std::string escapes[] = {"../secret", "../secret.txt", "Text/../../secret",    "..",
+                                 absolute,    "/etc/passwd",   "Text\\..\\..\\secret", ""};
+  for (const std::string& path : escapes) {
+    EXPECT_FALSE(Assets::IsAllowedPath(path)) << path;
+    EXPECT_FALSE(assets_.Exists(path)) << path;
+    EXPECT_FALSE(assets_.ReadText(path)) << path;
+  }
+  EXPECT_EQ(log_.size(), std::size(escapes));
+  // Dots inside a name are not a parent reference.
+  EXPECT_TRUE(Assets::IsAllowedPath("a..b/c.."));
+  EXPECT_EQ(assets_.ReadText("inside"), "in");
+}
+
+TEST_F(AssetsTest, MissingAssetGivesNothingAndLogsOncePerPath) {
+  EXPECT_FALSE(assets_.Exists("Audio/none"));
+  EXPECT_TRUE(log_.empty());  // asking is not a failure
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_FALSE(assets_.ReadBytes("Audio/none"));
+    EXPECT_FALSE(assets_.ReadText("Text/none"));
+    EXPECT_EQ(assets_.LoadImage("Pictures/none"), nullptr);
+  }
+  ASSERT_EQ(log_.size(), 3u);
+  EXPECT_NE(log_[0].find("Audio/none"), std::string::npos);
+  EXPECT_EQ(assets_.CachedImageCount(), 0u);
+
+  // Found once it appears: a missing asset is not remembered as missing.
+  Put("Audio/none.ogg", "now");
+  EXPECT_EQ(assets_.ReadText("Audio/none"), "now");
+}
+
+TEST_F(AssetsTest, DecodesPngAndJpeg) {
+  Bytes pixels = {255, 0,  0,  255, 0,  0,  255, 128, 1,  2,   3,   4,
+                  10,  20, 30, 40,  50, 60, 70,  80,  90, 100, 110, 120};
+  Put("Pictures/grid.png", MakePng(3, 2, pixels));
+  Put("Pictures/green.jpg", GreenJpeg());
+  Put("Pictures/broken.png", "not a picture");
+
+  std::shared_ptr<const Image> grid = assets_.LoadImage("Pictures/grid");
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->width, 3);
+  EXPECT_EQ(grid->height, 2);
+  EXPECT_EQ(grid->rgba, pixels);  // rows from the top, as stored
+
+  std::shared_ptr<const Image> green = assets_.LoadImage("Pictures/green");
+  ASSERT_TRUE(green);
+  ASSERT_EQ(green->rgba.size(), 4u);
+  EXPECT_LT(green->rgba[0], 16);
+  EXPECT_GT(green->rgba[1], 239);
+  EXPECT_EQ(green->rgba[3], 255);
+
+  EXPECT_EQ(assets_.LoadImage("Pictures/broken"), nullptr);
+  EXPECT_EQ(log_.size(), 1u);
+}
+
+TEST_F(AssetsTest, ImageCacheSharesAndReleasesUnreferenced) {
+  Bytes one = {1, 2, 3, 4};
+  Put("Pictures/a.png", MakePng(1, 1, one));
+  Put("Pictures/b.png", MakePng(1, 1, one));
+
+  std::shared_ptr<const Image> a = assets_.LoadImage("Pictures/a");
+  std::shared_ptr<const Image> b = assets_.LoadImage("Pictures/b");
+  EXPECT_EQ(assets_.LoadImage("Pictures/a"), a);  // decoded once, shared
+  EXPECT_EQ(assets_.CachedImageCount(), 2u);
+
+  EXPECT_EQ(assets_.ReleaseUnused(), 0u);  // both still held
+  b.reset();
+  EXPECT_EQ(assets_.ReleaseUnused(), 1u);
+  EXPECT_EQ(assets_.CachedImageCount(), 1u);
+  EXPECT_EQ(assets_.LoadImage("Pictures/a"), a);
+
+  // A released picture is decoded again on demand.
+  std::shared_ptr<const Image> b2 = assets_.LoadImage("Pictures/b");
+  ASSERT_TRUE(b2);
+  EXPECT_EQ(b2->rgba, one);
+
+  // Changing the root forgets the old root's pictures.
+  assets_.SetRoot(base_);
+  EXPECT_EQ(assets_.CachedImageCount(), 0u);
+  EXPECT_EQ(assets_.LoadImage("res/Pictures/a")->rgba, one);
+}
+
+}  // namespace
+}  // namespace eng
