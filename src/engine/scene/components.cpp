@@ -85,6 +85,7 @@ void Camera::Load(const FieldReader& r) {
   clearColor = r.Col("clearColor", Color{0, 0, 0, 1});
   if (r.Has("layers")) layers = r.Strings("layers");
   depth = r.Int("depth", 0);
+  renderToTarget = r.Bool("target", false);
 }
 
 bool Camera::DrawsLayer(const char* name) const {

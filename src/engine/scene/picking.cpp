@@ -38,3 +38,27 @@ std::vector<RayHit> RaycastAll(const World& world, const RayQuery& q) {
 }
 
 }  // namespace eng
+
+namespace eng {
+int PickScore(const Node& node) {
+  int score = 0;
+  for (const Node* n = &node; n; n = n->Parent())
+    for (auto& c : n->Components())
+      if (auto* g = dynamic_cast<SortGroup*>(c.get())) score += g->order;
+  if (auto* s = node.Get<Sprite>()) score += s->order;
+  return score;
+}
+
+Node* PickTop(const std::vector<RayHit>& hits) {
+  Node* best = nullptr;
+  int bestScore = 0;
+  for (const RayHit& h : hits) {
+    int s = PickScore(*h.node);
+    if (s >= bestScore) {
+      best = h.node;
+      bestScore = s;
+    }
+  }
+  return best;
+}
+}  // namespace eng

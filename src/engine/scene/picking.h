@@ -30,3 +30,12 @@ std::vector<RayHit> RaycastAll(const World& world, const RayQuery& q);
 std::optional<RayHit> RaycastBox(const HitBox& box, Vec3 origin, Vec3 dir);
 
 }  // namespace eng
+
+namespace eng {
+// The hit that a pointer picks: each hit scores the sum of the sort-group
+// orders on its node and its ancestors plus its own sprite's order; a hit
+// scoring at least the best so far wins (so on a tie the farther one), and a
+// negative score never wins. Null when nothing qualifies.
+Node* PickTop(const std::vector<RayHit>& hits);
+int PickScore(const Node& node);
+}  // namespace eng

@@ -1,0 +1,66 @@
+#include "app/game_host.h"
+
+#include "engine/assets/assets.h"
+#include "engine/core/events.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/scene/components.h"
+#include "game/core/game_boot.h"
+
+namespace app {
+
+GameHost::GameHost(const Options& options, eng::Renderer& renderer, eng::AudioBackend& audio)
+    : options_(options), renderer_(renderer), audio_(audio) {
+  auto& registry = eng::ComponentRegistry::Global();
+  static bool registered = false;
+  if (!registered) {
+    game::RegisterComponents(registry);
+    registered = true;
+  }
+  world_ = std::make_unique<eng::World>();
+  frameRenderer_ = std::make_unique<eng::FrameRenderer>(renderer_);
+  world_->SetSceneSource([&registry](const std::string& name) {
+    eng::SceneLoader loader(registry, [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
+    return loader.Load("Scenes/" + name);
+  });
+  world_->onSceneLoaded = [](const std::string& name) { eng::EmitEvent("load", {{"scene", name}}); };
+  world_->Routines().onError = [this](const std::string& kind, std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      failure_ = "routine " + kind + " failed: " + ex.what();
+    } catch (...) {
+      failure_ = "routine " + kind + " failed";
+    }
+  };
+}
+
+GameHost::~GameHost() {
+  world_.reset();
+}
+
+bool GameHost::Start() {
+  std::string first = game::FirstScene();
+  if (!world_->LoadNow(first)) {
+    failure_ = "cannot load the scene " + first;
+    return false;
+  }
+  return true;
+}
+
+void GameHost::Frame(const eng::FrameInput& input, double dt) {
+  auto& in = eng::Input();
+  in.pointer = input.pointer;
+  in.width = input.width;
+  in.height = input.height;
+  in.resized = input.resized;
+  for (auto* cam : world_->FindAllActive<eng::Camera>()) cam->aspect = in.Aspect();
+  try {
+    world_->Frame(dt, [&] { frameRenderer_->Render(*world_, in.width, in.height); });
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+  }
+  audio_.Update(dt);
+}
+
+}  // namespace app

@@ -1,0 +1,316 @@
+#include "app/headless_driver.h"
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/core/events.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/render/frame_renderer.h"
+#include "engine/render/lens.h"
+#include "engine/render/png_writer.h"
+#include "engine/scene/picking.h"
+#include "game/core/game_boot.h"
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+bool Number(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && !*end && std::isfinite(out);
+}
+
+// The output point that the lens maps onto the scene point s (the inverse of LensSample).
+eng::Vec2 LensInverse(eng::Vec2 s, float k) {
+  float su = s.x - 0.5f, u = su;
+  for (int i = 0; i < 30; ++i) {  // Newton on u + k u^3 = su
+    float f = u + k * u * u * u - su, d = 1 + 3 * k * u * u;
+    if (std::fabs(d) < 1e-6f) break;
+    u -= f / d;
+  }
+  float a = 1 + k * u * u;
+  return {u + 0.5f, (s.y - 0.5f) / (a * a) + 0.5f};
+}
+
+eng::Camera* CameraFor(eng::World& world, eng::Layer layer) {
+  eng::Camera* found = nullptr;
+  for (auto* c : world.FindAllActive<eng::Camera>()) {
+    if (!c->DrawsLayer(eng::LayerName(layer))) continue;
+    if (layer == eng::Layer::Default && c->renderToTarget) return c;
+    if (!found) found = c;
+  }
+  return found;
+}
+
+bool Pickable(eng::Node& n) {
+  auto* box = n.Get<eng::HitBox>();
+  return box && box->enabled && !box->trigger && n.ActiveInHierarchy();
+}
+
+float WorldLens(eng::World& world) {
+  auto* cam = CameraFor(world, eng::Layer::Default);
+  return cam && cam->renderToTarget ? eng::PostEffect().k : 0.0f;
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(const Options& options, GameHost& host)
+    : options_(options), host_(host), dt_(1.0 / options.fps) {
+  if (!options_.trace.empty()) trace_.open(options_.trace, std::ios::out | std::ios::trunc);
+  eng::SetEventSink([this](const std::string& ev, const nlohmann::json& f) { Trace(ev, f); });
+  eng::SetLogSink([this](const std::string& line) {
+    Trace("log", {{"msg", line}});
+    if (trace_.is_open()) return;
+    std::fprintf(stderr, "%s\n", line.c_str());
+  });
+}
+
+HeadlessDriver::~HeadlessDriver() {
+  eng::SetEventSink({});
+  eng::SetLogSink({});
+}
+
+void HeadlessDriver::Trace(const std::string& ev, nlohmann::json fields) {
+  if (!trace_.is_open()) return;
+  nlohmann::ordered_json line = {{"frame", host_.GetWorld().FrameCount()}, {"time", host_.GetWorld().Time()}, {"ev", ev}};
+  for (auto& [k, v] : fields.items()) line[k] = v;
+  trace_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  trace_.flush();
+}
+
+bool HeadlessDriver::Expired() const {
+  return options_.maxSeconds >= 0 && host_.GetWorld().Time() >= options_.maxSeconds - 1e-9;
+}
+
+void HeadlessDriver::Step() {
+  eng::FrameInput in;
+  in.pointer = pointer_;
+  in.width = options_.width;
+  in.height = options_.height;
+  host_.Frame(in, dt_);
+  pointer_.pressed = pointer_.released = false;
+  if (host_.Failed() && exit_ == kExitOk) {
+    Trace("error", {{"msg", host_.Failure()}});
+    exit_ = kExitGameFailed;
+  }
+}
+
+eng::Node* HeadlessDriver::PickAt(eng::Vec2 vp) {
+  eng::World& world = host_.GetWorld();
+  if (auto* ui = CameraFor(world, eng::Layer::UI)) {
+    auto ray = ui->ViewportPointToRay(vp);
+    if (auto* n = eng::PickTop(eng::RaycastAll(world, {ray.origin, ray.dir, eng::Layer::UI}))) return n;
+  }
+  if (auto* cam = CameraFor(world, eng::Layer::Default)) {
+    auto ray = cam->ViewportPointToRay(eng::LensSample(vp, WorldLens(world)));
+    return eng::PickTop(eng::RaycastAll(world, {ray.origin, ray.dir, eng::Layer::Default}));
+  }
+  return nullptr;
+}
+
+std::string HeadlessDriver::PointOf(const std::string& name, eng::Vec2& vp, eng::Node*& node) {
+  eng::World& world = host_.GetWorld();
+  node = nullptr;
+  for (eng::Layer layer : {eng::Layer::UI, eng::Layer::Default}) {
+    world.ForEachActive([&](eng::Node& n) {
+      if (!node && n.GetLayer() == layer && n.Name() == name && Pickable(n)) node = &n;
+    });
+    if (!node) continue;
+    eng::Camera* cam = CameraFor(world, layer);
+    if (!cam) return "no camera draws the layer of " + name;
+    auto* box = node->Get<eng::HitBox>();
+    eng::Vec3 centre = node->WorldMatrix().TransformPoint({box->offset.x, box->offset.y, 0});
+    eng::Vec3 v = cam->WorldToViewport(centre);
+    vp = {v.x, v.y};
+    if (layer == eng::Layer::Default) vp = LensInverse(vp, WorldLens(world));
+    if (v.z <= 0 || vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1)
+      return name + " is off the screen (at " + std::to_string(vp.x) + ", " + std::to_string(vp.y) + ")";
+    return "";
+  }
+  return "no active pickable node named " + name;
+}
+
+std::string HeadlessDriver::Tap(const std::string& name, double hold) {
+  eng::Vec2 vp;
+  eng::Node* node = nullptr;
+  if (auto err = PointOf(name, vp, node); !err.empty()) return err;
+  eng::Node* hit = PickAt(vp);
+  Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
+  if (hit != node) return "tap " + name + " hits " + (hit ? hit->Name() : std::string("nothing"));
+  pointer_ = {true, false, true, {vp.x * options_.width, vp.y * options_.height}};
+  Step();
+  for (int i = 1; i < int(std::lround(hold / dt_)); ++i) Step();
+  pointer_.held = false;
+  pointer_.released = true;
+  Step();
+  return "";
+}
+
+std::string HeadlessDriver::Swipe(const std::string& dir, const std::string& name) {
+  eng::Vec2 from{0.5f, 0.5f};
+  if (!name.empty()) {
+    eng::Node* node = nullptr;
+    if (auto err = PointOf(name, from, node); !err.empty()) return err;
+  }
+  eng::Vec2 d;
+  if (dir == "left") d = {-0.5f, 0};
+  else if (dir == "right") d = {0.5f, 0};
+  else if (dir == "up") d = {0, 0.5f};
+  else if (dir == "down") d = {0, -0.5f};
+  else return "swipe takes left, right, up or down";
+  int frames = std::max(2, int(std::lround(0.2 / dt_)));
+  auto px = [&](eng::Vec2 v) { return eng::Vec2{v.x * options_.width, v.y * options_.height}; };
+  pointer_ = {true, false, true, px(from)};
+  Step();
+  for (int i = 1; i < frames; ++i) {
+    pointer_.pos = px(from + d * (float(i) / float(frames)));
+    Step();
+  }
+  pointer_.pos = px(from + d);
+  pointer_.held = false;
+  pointer_.released = true;
+  Step();
+  return "";
+}
+
+std::string HeadlessDriver::Shot(const std::string& name) {
+  if (options_.shots.empty()) return "shot needs --shots DIR";
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!host_.GetRenderer().ReadPixels(w, h, rgba) || w <= 0) return "no frame to write (no offscreen renderer)";
+  std::filesystem::create_directories(options_.shots);
+  std::string path = (std::filesystem::path(options_.shots) / (name + ".png")).string();
+  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return "bad shot name " + name;
+  if (!eng::WritePng(path, w, h, rgba.data())) return "cannot write " + path;
+  return "";
+}
+
+std::string HeadlessDriver::Execute(const Line& line) {
+  const auto& w = line.words;
+  const std::string& cmd = w[0];
+  auto& hooks = game::Hooks();
+  eng::World& world = host_.GetWorld();
+  double x = 0, y = 0;
+  auto args = [&](std::size_t lo, std::size_t hi) { return w.size() - 1 >= lo && w.size() - 1 <= hi; };
+  auto usage = [&](const char* u) { return std::string("usage: ") + u; };
+
+  if (cmd == "wait" || cmd == "frames") {
+    if (!args(1, 1) || !Number(w[1], x) || x < 0) return usage(cmd == "wait" ? "wait S" : "frames N");
+    long n = cmd == "wait" ? std::lround(x / dt_) : long(x);
+    for (long i = 0; i < n && !Expired() && exit_ == kExitOk; ++i) Step();
+  } else if (cmd == "idle") {
+    double limit = 10;
+    if (!args(0, 1) || (w.size() == 2 && !Number(w[1], limit))) return usage("idle [S]");
+    double start = world.Time();
+    while (hooks.Busy(world)) {
+      if (world.Time() - start > limit) return "idle: still busy after " + std::to_string(limit) + " s";
+      Step();
+      if (exit_ != kExitOk) break;
+    }
+  } else if (cmd == "tap") {
+    if (!args(1, 1)) return usage("tap NAME");
+    return Tap(w[1], 0);
+  } else if (cmd == "hold") {
+    if (!args(2, 2) || !Number(w[2], x) || x < 0) return usage("hold NAME S");
+    return Tap(w[1], x);
+  } else if (cmd == "tapxy") {
+    if (!args(2, 2) || !Number(w[1], x) || !Number(w[2], y)) return usage("tapxy X Y");
+    eng::Node* hit = PickAt({float(x), float(y)});
+    Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
+    pointer_ = {true, false, true, {float(x) * options_.width, float(y) * options_.height}};
+    Step();
+    pointer_.held = false;
+    pointer_.released = true;
+    Step();
+  } else if (cmd == "swipe") {
+    if (!args(1, 2)) return usage("swipe left|right|up|down [NAME]");
+    return Swipe(w[1], w.size() > 2 ? w[2] : "");
+  } else if (cmd == "press" || cmd == "move") {
+    if (!args(2, 2) || !Number(w[1], x) || !Number(w[2], y)) return usage("press|move X Y");
+    pointer_.pos = {float(x) * options_.width, float(y) * options_.height};
+    if (cmd == "press") {
+      pointer_.pressed = true;
+      pointer_.held = true;
+    }
+  } else if (cmd == "release") {
+    if (!args(0, 0)) return usage("release");
+    pointer_.released = true;
+    pointer_.held = false;
+  } else if (cmd == "clock") {
+    if (!args(1, 1) || !Number(w[1], x)) return usage("clock S");
+    return hooks.SetClock(world, x);
+  } else if (cmd == "show") {
+    if (!args(1, 2) || (w.size() == 3 && w[2] != "back")) return usage("show SCENE [back]");
+    auto err = hooks.Show(world, w[1], w.size() == 3);
+    if (err.empty()) Step();  // the shown scene draws its first frame
+    return err;
+  } else if (cmd == "lights") {
+    if (!args(1, 1) || (w[1] != "on" && w[1] != "off")) return usage("lights on|off");
+    return hooks.Lights(world, w[1] == "on");
+  } else if (cmd == "skip") {
+    if (!args(0, 0)) return usage("skip");
+    return hooks.Skip(world);
+  } else if (cmd == "shot") {
+    if (!args(1, 1)) return usage("shot NAME");
+    return Shot(w[1]);
+  } else if (cmd == "state") {
+    if (!args(0, 0)) return usage("state");
+    nlohmann::json s = hooks.State(world);
+    s["routines"] = world.Routines().Count();
+    Trace("state", s);
+  } else {
+    return "unknown command " + cmd;
+  }
+  return "";
+}
+
+int HeadlessDriver::Run() {
+  std::vector<Line> lines;
+  if (!options_.script.empty()) {
+    std::ifstream in(options_.script);
+    if (!in) {
+      Trace("error", {{"msg", "cannot read the script " + options_.script}});
+      std::fprintf(stderr, "cannot read the script %s\n", options_.script.c_str());
+      return kExitScriptError;
+    }
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+      auto hash = text.find('#');
+      if (hash != std::string::npos) text.resize(hash);
+      auto words = Split(text);
+      if (!words.empty()) lines.push_back({n, words});
+    }
+  }
+  if (!host_.Start()) {
+    Trace("error", {{"msg", host_.Failure()}});
+    std::fprintf(stderr, "%s\n", host_.Failure().c_str());
+    return kExitGameFailed;
+  }
+  Step();  // the first frame: every start-up step has run before the script begins
+  for (const Line& line : lines) {
+    if (exit_ != kExitOk || Expired()) break;
+    std::string err = Execute(line);
+    if (!err.empty()) {
+      std::string msg = "line " + std::to_string(line.number) + ": " + err;
+      Trace("error", {{"msg", msg}, {"line", line.number}});
+      std::fprintf(stderr, "script error: %s\n", msg.c_str());
+      return kExitScriptError;
+    }
+  }
+  if (options_.script.empty() && options_.maxSeconds > 0)
+    while (!Expired() && exit_ == kExitOk) Step();
+  return exit_;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+// The command line of the game binary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::uint64_t> seed;
+  int width = 1280, height = 720;
+  bool sizeGiven = false;
+  std::string lang, data, assets, script, trace, shots;
+  int fps = 60;
+  double maxSeconds = -1;  // headless: stop after this much game time
+  bool fullscreen = false;
+};
+
+// Parses argv; on a bad command line returns nullopt and fills error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#include "engine/core/input.h"
+
+namespace eng {
+
+InputState& Input() {
+  static InputState state;
+  return state;
+}
+
+}  // namespace eng

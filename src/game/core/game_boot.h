@@ -1,0 +1,32 @@
+// What the application needs from the game: its component types, its first
+// scene, and the hooks that the headless driver's game commands call.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/world.h"
+
+namespace game {
+
+void RegisterComponents(eng::ComponentRegistry& registry);
+// The application scene opened at launch.
+std::string FirstScene();
+
+// Game commands of the headless driver. Each returns "" on success or the
+// reason for a script error.
+struct ScriptHooks {
+  virtual ~ScriptHooks() = default;
+  virtual std::string Show(eng::World& world, const std::string& scene, bool back) = 0;
+  virtual std::string Lights(eng::World& world, bool on) = 0;
+  virtual std::string SetClock(eng::World& world, double seconds) = 0;
+  virtual std::string Skip(eng::World& world) = 0;
+  // A view turn, fade or phone slide runs, or input is switched off.
+  virtual bool Busy(const eng::World& world) const = 0;
+  // The fields of a `state` trace line.
+  virtual nlohmann::json State(const eng::World& world) const = 0;
+};
+ScriptHooks& Hooks();
+
+}  // namespace game

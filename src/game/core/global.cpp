@@ -1,2 +1,0 @@
-// Placeholder until the game core lands.
-namespace game {}
