@@ -27,7 +27,12 @@ std::filesystem::path ExeDir(const char* argv0) {
 }
 
 void SetUp(const app::Options& o, const char* argv0) {
-  std::filesystem::path assets = o.assets.empty() ? ExeDir(argv0) / "assets" : std::filesystem::path(o.assets);
+  // The built resource folder sits beside the binary or one folder up (the build tree).
+  std::filesystem::path assets = o.assets;
+  if (assets.empty()) {
+    assets = ExeDir(argv0) / "assets";
+    if (!std::filesystem::is_directory(assets)) assets = ExeDir(argv0).parent_path() / "assets";
+  }
   eng::GlobalAssets().SetRoot(assets);
   if (o.seed) eng::GlobalRandom().Seed(*o.seed);
   if (!o.lang.empty()) eng::SetLanguageOverride(o.lang);
