@@ -1,0 +1,201 @@
+// The cost of a frame through the GL renderer against the floor of any frame
+// that goes through the post effect: one full-screen textured pass at the
+// same size. Offscreen under Mesa; every timing ends with glFinish so the GPU
+// (or llvmpipe) work is inside it.
+//
+//   render_bench --benchmark_counters_tabular=true
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/platform/platform.h"
+#include "engine/render/lens.h"
+
+namespace {
+
+using namespace eng;
+
+std::vector<std::uint8_t> Picture(int w, int h, std::uint32_t seed, bool opaque) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint8_t> p(std::size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* q = &p[(std::size_t(y) * w + x) * 4];
+      q[0] = std::uint8_t(x * 255 / w);
+      q[1] = std::uint8_t(y * 255 / h);
+      q[2] = std::uint8_t(rng() & 255);
+      float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+      q[3] = opaque || dx * dx + dy * dy < 0.2f ? 255 : 0;
+    }
+  return p;
+}
+
+DrawQuad Quad(TextureId tex, float x0, float y0, float x1, float y1) {
+  DrawQuad q;
+  q.texture = tex;
+  q.corner[0] = {x0, y0, 0};
+  q.corner[1] = {x1, y0, 0};
+  q.corner[2] = {x1, y1, 0};
+  q.corner[3] = {x0, y1, 0};
+  q.uv[0] = {0, 1};
+  q.uv[1] = {1, 1};
+  q.uv[2] = {1, 0};
+  q.uv[3] = {0, 0};
+  return q;
+}
+
+Mat4 Viewport(Vec2 overscan) {
+  Mat4 m;
+  m.at(0, 0) = 2 / overscan.x;
+  m.at(0, 3) = -1 / overscan.x;
+  m.at(1, 1) = 2 / overscan.y;
+  m.at(1, 3) = -1 / overscan.y;
+  m.at(2, 2) = 0;
+  return m;
+}
+
+// One textured quad over a w x h framebuffer with the plainest shader: what
+// any frame pays at least to put the post effect's picture on the screen.
+class FullScreenPass {
+ public:
+  FullScreenPass(int w, int h) : w_(w), h_(h) {
+    const char* vs =
+        "attribute vec2 p; varying vec2 t; void main() { t = p; gl_Position = vec4(p * 2.0 - 1.0, 0, 1); }";
+    const char* fs =
+        "precision mediump float; uniform sampler2D s; varying vec2 t;"
+        "void main() { gl_FragColor = texture2D(s, t); }";
+    program_ = glCreateProgram();
+    for (auto [stage, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+      GLuint s = glCreateShader(stage);
+      glShaderSource(s, 1, &src, nullptr);
+      glCompileShader(s);
+      glAttachShader(program_, s);
+      glDeleteShader(s);
+    }
+    glBindAttribLocation(program_, 0, "p");
+    glLinkProgram(program_);
+    std::vector<std::uint8_t> pixels = Picture(w, h, 1, true);
+    for (GLuint* t : {&source_, &target_}) {
+      glGenTextures(1, t);
+      glBindTexture(GL_TEXTURE_2D, *t);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_, 0);
+    const float quad[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+  }
+  ~FullScreenPass() {
+    glDeleteProgram(program_);
+    glDeleteTextures(1, &source_);
+    glDeleteTextures(1, &target_);
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteBuffers(1, &vbo_);
+  }
+  void Draw() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, w_, h_);
+    glDisable(GL_BLEND);
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glFinish();
+  }
+
+ private:
+  int w_, h_;
+  GLuint program_ = 0, source_ = 0, target_ = 0, fbo_ = 0, vbo_ = 0;
+};
+
+template <typename Fn>
+double SecondsPerCall(Fn&& fn, int calls) {
+  fn();  // warm-up: first use compiles and allocates
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
+// range(0) x range(1): the screen; range(2): the lens, 1 outdoor (k = 0.5,
+// the widest overscan) or 0 a room (k = -1).
+void BM_SpriteFrame(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  const float k = state.range(2) ? 0.5f : -1.0f;
+  std::unique_ptr<Renderer> renderer = MakeOffscreenRenderer(w, h);
+  if (!renderer) {
+    state.SkipWithError("no offscreen OpenGL ES 2 context");
+    return;
+  }
+  std::vector<std::uint8_t> back = Picture(1024, 576, 2, true);
+  TextureId background = renderer->CreateTexture(1024, 576, back.data(), true);
+  std::vector<TextureId> sheets;
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    std::vector<std::uint8_t> p = Picture(256, 256, 10 + i, false);
+    sheets.push_back(renderer->CreateTexture(256, 256, p.data(), true));
+  }
+
+  FrameDraw frame;
+  frame.width = w;
+  frame.height = h;
+  frame.post.k = k;
+  frame.post.overscan = LensOverscan(k);
+  frame.world.viewProj = Viewport(frame.post.overscan);
+  frame.overlay.viewProj = Viewport({1, 1});
+  frame.overlay.clear = false;
+  Vec2 o = frame.post.overscan;
+  frame.world.quads.push_back(
+      Quad(background, 0.5f - o.x / 2, 0.5f - o.y / 2, 0.5f + o.x / 2, 0.5f + o.y / 2));
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> pos(-0.05f, 0.95f), size(0.04f, 0.16f);
+  // Sprites sorted into runs per sheet, as sort groups leave them.
+  for (int i = 0; i < 299; ++i) {
+    float x = pos(rng), y = pos(rng), s = size(rng);
+    frame.world.quads.push_back(Quad(sheets[std::size_t(i * 3 / 299)], x, y, x + s * h / w, y + s));
+  }
+  for (int i = 0; i < 20; ++i)
+    frame.overlay.quads.push_back(Quad(sheets[0], 0.02f + i * 0.045f, 0.9f, 0.06f + i * 0.045f, 0.98f));
+
+  auto render = [&] {
+    frame.post.time += 1.0f / 60;
+    renderer->Render(frame);
+    glFinish();
+  };
+  // The baseline runs on the same context, right before the frames, so both
+  // see the same machine state.
+  FullScreenPass pass(w, h);
+  double baseline = SecondsPerCall([&] { pass.Draw(); }, 30);
+  render();
+  for (auto _ : state) render();
+  double perFrame = SecondsPerCall(render, 30);
+  state.counters["draw_calls"] = renderer->LastStats().drawCalls;
+  state.counters["frame_ms"] = perFrame * 1e3;
+  state.counters["fullscreen_pass_ms"] = baseline * 1e3;
+  state.counters["ratio"] = perFrame / baseline;
+  for (TextureId t : sheets) renderer->DestroyTexture(t);
+  renderer->DestroyTexture(background);
+}
+
+BENCHMARK(BM_SpriteFrame)
+    ->ArgNames({"w", "h", "outdoor"})
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

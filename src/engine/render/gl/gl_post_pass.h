@@ -1,0 +1,39 @@
+// The post material ("Custom/Post"): draws the world's render target to the
+// bound framebuffer through the lens, the colour grade and the looks for the
+// night vision and the lightning. The two keywords are compiled as separate
+// programs, so a frame pays only for the look it shows.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <string>
+
+#include "engine/render/draw_list.h"
+
+namespace eng::gl {
+
+class PostPass {
+ public:
+  PostPass();  // needs a current context
+  ~PostPass();
+  PostPass(const PostPass&) = delete;
+  PostPass& operator=(const PostPass&) = delete;
+
+  bool Ok() const { return ok_; }
+  const std::string& Error() const { return error_; }
+  // Covers the whole viewport of width x height pixels, unblended.
+  void Draw(GLuint sceneTexture, const PostSettings& post, int width, int height);
+
+ private:
+  struct Variant {
+    GLuint program = 0;
+    GLint k = -1, overscan = -1, luminance = -1, lensRadius = -1, shift = -1;
+    GLint brightness = -1, contrast = -1, saturation = -1, time = -1, screen = -1;
+  };
+  Variant variants_[2][2];  // [night][flash]
+  GLuint quadBuffer_ = 0;
+  bool ok_ = false;
+  std::string error_;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,110 @@
+#include "engine/render/gl/gl_post_shader.h"
+
+namespace eng::gl {
+
+const char* const kPostVertexShader = R"(
+attribute vec2 a_pos;
+varying vec2 v_p;
+void main() {
+  v_p = a_pos;
+  gl_Position = vec4(a_pos * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The lens must match LensSample() on the CPU to the pixel, which mediump
+// cannot hold across a 2048-texel target; hence highp where there is one.
+const char* const kPostFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_scene;
+uniform float u_k;
+uniform vec2 u_overscan;
+uniform float u_luminance;
+uniform float u_lensRadius;
+uniform float u_shift;
+uniform float u_brightness;
+uniform float u_contrast;
+uniform float u_saturation;
+uniform float u_time;
+uniform vec2 u_screen;
+varying vec2 v_p;
+
+const vec3 kLuma = vec3(0.2126, 0.7152, 0.0722);
+const vec3 kNightBlue = vec3(0.38, 0.62, 1.0);
+const vec3 kCool = vec3(0.74, 0.95, 1.25);
+const float kPivot = 0.2;
+
+// Cheap white noise in [0, 1) from a pixel position; fine for grain.
+float Noise(vec2 q) {
+  vec3 p3 = fract(vec3(q.xyx) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
+
+void main() {
+  float u = v_p.x - 0.5;
+  float a = 1.0 + u_k * u * u;
+  vec2 lens = vec2(u * a + 0.5, (v_p.y - 0.5) * a * a + 0.5);
+  vec2 t = (lens - 0.5) / u_overscan + 0.5;
+  if (t.x < 0.0 || t.x > 1.0 || t.y < 0.0 || t.y > 1.0) {
+    gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
+    return;
+  }
+  vec3 c = texture2D(u_scene, t).rgb;
+
+  // Grade: brightness, then contrast about a dark pivot (the game's pictures
+  // are night scenes, mostly below mid grey, which a pivot of 0.5 would
+  // crush to black), then saturation about the luma.
+  c += u_brightness;
+  c = (c - kPivot) * u_contrast + kPivot;
+  c = max(mix(vec3(dot(c, kLuma)), c, u_saturation), 0.0);
+
+  // Shift: shadows and mids cool toward the night blue and the blacks get a
+  // faint moonlit haze, while bright lights (sodium lamps, neon) keep their
+  // own colour, and so do the dim edges of their warm glows.
+  float value = max(c.r, max(c.g, c.b));
+  float warmth = clamp((c.r - c.b) / max(value, 0.001), 0.0, 1.0);
+  float shade = u_shift * (1.0 - smoothstep(0.15, 0.75, value)) * (1.0 - 0.8 * warmth);
+  c *= mix(vec3(1.0), kCool, shade);
+  c += u_shift * 0.05 * kNightBlue * (1.0 - smoothstep(0.0, 0.3, value));
+
+  // Vignette: full light inside the lens radius (in half-screens from the
+  // centre), falling to _Luminance at the far corners.
+  float d = length(v_p - 0.5) * 2.0;
+  float vignette = mix(1.0, u_luminance, smoothstep(u_lensRadius, 1.45, d));
+
+  vec2 pixel = floor(v_p * u_screen);
+  float grain = Noise(pixel + floor(u_time * 24.0) * vec2(37.0, 17.0)) - 0.5;
+
+#ifdef NIGHT
+  // Night vision: the luminance amplified (the darks most) in phosphor
+  // green, heavy grain, scan lines three pixels apart, a faint bright band
+  // rolling down, and a darker, rounder edge like a lens tube.
+  float l = pow(dot(c, kLuma), 0.65) * 1.25 + 0.03;
+  l += grain * 0.2;
+  l *= 0.8 + 0.2 * sin(v_p.y * u_screen.y * 2.0944);
+  float band = fract(v_p.y + u_time * 0.12) - 0.5;
+  l *= 1.0 + 0.1 * exp(-band * band * 150.0);
+  vignette = mix(1.0, 0.1, smoothstep(0.5, 1.4, length((v_p - 0.5) * vec2(2.0, 2.2))));
+  c = l * vec3(0.3, 1.0, 0.42);
+#endif
+#ifdef FLASH
+  // Lightning: the scene overexposed under a cold white light, so dark
+  // shapes stay a little darker than the sky and the edges barely dim.
+  c = mix(1.0 - exp(-c * 9.0), vec3(0.95, 0.97, 1.0), 0.5);
+  vignette = mix(vignette, 1.0, 0.6);
+#endif
+  c *= vignette;
+#ifndef NIGHT
+  // Film grain, which also breaks up banding in the dark gradients.
+  c += grain * 0.03;
+#endif
+
+  gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace eng::gl

@@ -1,0 +1,152 @@
+#include "engine/render/gl/gl_quad_batcher.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/gl/gl_program.h"
+
+namespace eng::gl {
+namespace {
+
+// 16-bit indices (all OpenGL ES 2 guarantees) address 65536 vertices.
+constexpr int kMaxQuadsPerCall = 65536 / 4;
+
+enum : GLuint { kPos = 0, kUv = 1, kColor = 2, kFlat = 3 };
+
+const char* kVertexShader = R"(
+uniform mat4 u_viewProj;
+attribute vec3 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+attribute vec4 a_flat;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_flat;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_flat = a_flat.x;
+  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+// Textures hold premultiplied alpha and the result is premultiplied too.
+// Sprite: texture times colour. Flat: the colour alone, its alpha times the
+// texture's alpha.
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_flat;
+void main() {
+  vec4 t = texture2D(u_texture, v_uv);
+  vec4 sprite = t * vec4(v_color.rgb * v_color.a, v_color.a);
+  vec4 flatColor = vec4(v_color.rgb, 1.0) * (v_color.a * t.a);
+  gl_FragColor = mix(sprite, flatColor, v_flat);
+}
+)";
+
+std::uint8_t ToByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+QuadBatcher::QuadBatcher() {
+  program_ = BuildProgram(kVertexShader, kFragmentShader,
+                          {{kPos, "a_pos"}, {kUv, "a_uv"}, {kColor, "a_color"}, {kFlat, "a_flat"}}, error_);
+  if (!program_) return;
+  viewProjLocation_ = glGetUniformLocation(program_, "u_viewProj");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+
+  std::vector<GLushort> indices(std::size_t(kMaxQuadsPerCall) * 6);
+  for (int q = 0; q < kMaxQuadsPerCall; ++q) {
+    // Corners run bottom left, bottom right, top right, top left.
+    GLushort b = GLushort(q * 4);
+    GLushort* i = &indices[std::size_t(q) * 6];
+    i[0] = b;
+    i[1] = GLushort(b + 1);
+    i[2] = GLushort(b + 2);
+    i[3] = GLushort(b + 2);
+    i[4] = GLushort(b + 3);
+    i[5] = b;
+  }
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &vertexBuffer_);
+}
+
+QuadBatcher::~QuadBatcher() {
+  if (program_) glDeleteProgram(program_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+}
+
+void QuadBatcher::Build(const DrawList& list, const TextureTable& textures) {
+  vertices_.clear();
+  batches_.clear();
+  for (const DrawQuad& q : list.quads) {
+    GLuint texture = textures.Lookup(q.texture);
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().quads == kMaxQuadsPerCall)
+      batches_.push_back({texture, int(vertices_.size() / 4), 0});
+    ++batches_.back().quads;
+    Vertex v{};
+    v.color[0] = ToByte(q.color.r);
+    v.color[1] = ToByte(q.color.g);
+    v.color[2] = ToByte(q.color.b);
+    v.color[3] = ToByte(q.color.a);
+    v.flat[0] = q.material == QuadMaterial::Flat ? 255 : 0;
+    for (int c = 0; c < 4; ++c) {
+      v.x = q.corner[c].x;
+      v.y = q.corner[c].y;
+      v.z = q.corner[c].z;
+      v.u = q.uv[c].x;
+      v.v = q.uv[c].y;
+      vertices_.push_back(v);
+    }
+  }
+}
+
+void QuadBatcher::Upload() {
+  std::size_t bytes = vertices_.size() * sizeof(Vertex);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  if (bytes > bufferBytes_) bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
+  // Respecifying the store lets the driver hand out fresh memory instead of
+  // waiting for draws that still read the previous contents.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+}
+
+void QuadBatcher::Draw(const DrawList& list, const TextureTable& textures, RenderStats& stats) {
+  if (!program_ || list.quads.empty()) return;
+  Build(list, textures);
+  Upload();
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, list.viewProj.m);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  for (GLuint a : {kPos, kUv, kColor, kFlat}) glEnableVertexAttribArray(a);
+  for (const Batch& b : batches_) {
+    // Each call starts its vertices at index 0, so the attribute pointers
+    // move to the batch instead of the indices.
+    std::size_t base = std::size_t(b.firstQuad) * 4 * sizeof(Vertex);
+    auto at = [base](std::size_t field) { return reinterpret_cast<const void*>(base + field); };
+    GLsizei stride = sizeof(Vertex);
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
+    glVertexAttribPointer(kFlat, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, flat)));
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++stats.drawCalls;
+  }
+  for (GLuint a : {kUv, kColor, kFlat}) glDisableVertexAttribArray(a);
+  stats.quads += int(list.quads.size());
+}
+
+}  // namespace eng::gl

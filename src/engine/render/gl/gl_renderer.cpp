@@ -1,0 +1,129 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_post_pass.h"
+#include "engine/render/gl/gl_quad_batcher.h"
+#include "engine/render/gl/gl_render_target.h"
+#include "engine/render/gl/gl_texture_table.h"
+
+namespace eng {
+namespace {
+
+// Phones with OpenGL ES 2 are not trusted with larger targets.
+constexpr int kMaxTargetSide = 2048;
+
+class GlRenderer final : public Renderer {
+ public:
+  explicit GlRenderer(const GlRendererOptions& options) : options_(options) {
+    GLint maxTexture = 0, maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    maxSide_ = std::min({int(maxTexture), int(maxViewport[0]), int(maxViewport[1])});
+    targetCap_ = std::min(kMaxTargetSide, maxSide_);
+  }
+
+  bool Ok() const {
+    if (!batcher_.Ok()) Logf("gl renderer: quad shader: %s", batcher_.Error().c_str());
+    if (!post_.Ok()) Logf("gl renderer: post shader: %s", post_.Error().c_str());
+    return batcher_.Ok() && post_.Ok();
+  }
+
+  TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, bool smooth) override {
+    return textures_.Create(width, height, rgba, smooth);
+  }
+  void DestroyTexture(TextureId id) override { textures_.Destroy(id); }
+
+  void Render(const FrameDraw& frame) override {
+    stats_ = {};
+    int width = std::min(frame.width, maxSide_), height = std::min(frame.height, maxSide_);
+    if (width <= 0 || height <= 0) return;
+    if (options_.ownScreen && !screen_.EnsureSize(width, height)) return;
+    width_ = width;
+    height_ = height;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+
+    Vec2 overscan = frame.post.overscan;
+    int targetWidth = std::clamp(int(std::lround(width * std::max(overscan.x, 1e-3f))), 1, targetCap_);
+    int targetHeight = std::clamp(int(std::lround(height * std::max(overscan.y, 1e-3f))), 1, targetCap_);
+    if (target_.EnsureSize(targetWidth, targetHeight)) {
+      target_.Bind();
+      DrawQuads(frame.world);
+      BindScreen();
+      post_.Draw(target_.Texture(), frame.post, width, height);
+      ++stats_.drawCalls;
+    } else {
+      // Without a target the world still shows, only without the post look.
+      BindScreen();
+      DrawQuads(frame.world);
+    }
+    DrawQuads(frame.overlay);
+  }
+
+  bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override {
+    width = width_;
+    height = height_;
+    if (width <= 0 || height <= 0) return false;
+    BindScreen();
+    std::size_t row = std::size_t(width) * 4;
+    rgba.resize(row * std::size_t(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // OpenGL reads from the bottom up.
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+      std::uint8_t* top = &rgba[std::size_t(y) * row];
+      std::uint8_t* bottom = &rgba[std::size_t(height - 1 - y) * row];
+      std::memcpy(swap.data(), top, row);
+      std::memcpy(top, bottom, row);
+      std::memcpy(bottom, swap.data(), row);
+    }
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  RenderStats LastStats() const override { return stats_; }
+
+ private:
+  void BindScreen() {
+    if (options_.ownScreen) {
+      screen_.Bind();
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, width_, height_);
+    }
+  }
+
+  void DrawQuads(const DrawList& list) {
+    if (list.clear) {
+      glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    batcher_.Draw(list, textures_, stats_);
+  }
+
+  GlRendererOptions options_;
+  gl::TextureTable textures_;
+  gl::QuadBatcher batcher_;
+  gl::PostPass post_;
+  gl::RenderTarget target_, screen_;
+  RenderStats stats_;
+  int maxSide_ = 0, targetCap_ = 0;
+  int width_ = 0, height_ = 0;  // of the last frame
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeGlRenderer(const GlRendererOptions& options) {
+  auto renderer = std::make_unique<GlRenderer>(options);
+  if (!renderer->Ok()) return nullptr;
+  return renderer;
+}
+
+}  // namespace eng

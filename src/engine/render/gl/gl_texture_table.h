@@ -1,0 +1,36 @@
+// The renderer's textures by id. Pixels are stored with premultiplied alpha so
+// that linear filtering never bleeds the colour of transparent texels into a
+// sprite's edge; the quad shader and the blend function expect that.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace eng::gl {
+
+class TextureTable {
+ public:
+  TextureTable();  // needs a current context
+  ~TextureTable();
+  TextureTable(const TextureTable&) = delete;
+  TextureTable& operator=(const TextureTable&) = delete;
+
+  // Rows from the top, so texture coordinate (0, 0) is the image's top left.
+  TextureId Create(int width, int height, const std::uint8_t* rgba, bool smooth);
+  void Destroy(TextureId id);
+  // Id 0 and ids that were never made or are destroyed give a white texel,
+  // so such a quad still shows its colour.
+  GLuint Lookup(TextureId id) const { return id < names_.size() && names_[id] ? names_[id] : white_; }
+
+ private:
+  std::vector<GLuint> names_{0};  // by id; ids are never reused, so a stale id cannot show another picture
+  std::vector<std::uint8_t> scratch_;
+  GLuint white_ = 0;
+  GLint maxSize_ = 0;
+};
+
+}  // namespace eng::gl
