@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/events.h"
@@ -31,16 +32,20 @@ bool Number(const std::string& s, double& out) {
   return !s.empty() && !*end && std::isfinite(out);
 }
 
-// The output point that the lens maps onto the scene point s (the inverse of LensSample).
-eng::Vec2 LensInverse(eng::Vec2 s, float k) {
+// The output point that the lens maps onto the scene point s (the inverse of
+// LensSample). A negative k shows only the middle of the scene: for a point
+// beyond what the screen shows Newton finds no root and wanders, so a result
+// that does not map back onto s means no point of the screen shows s.
+std::optional<eng::Vec2> LensInverse(eng::Vec2 s, float k) {
   float su = s.x - 0.5f, u = su;
   for (int i = 0; i < 30; ++i) {  // Newton on u + k u^3 = su
     float f = u + k * u * u * u - su, d = 1 + 3 * k * u * u;
     if (std::fabs(d) < 1e-6f) break;
     u -= f / d;
   }
+  if (std::fabs(u + k * u * u * u - su) > 1e-5f) return std::nullopt;
   float a = 1 + k * u * u;
-  return {u + 0.5f, (s.y - 0.5f) / (a * a) + 0.5f};
+  return eng::Vec2{u + 0.5f, (s.y - 0.5f) / (a * a) + 0.5f};
 }
 
 eng::Camera* CameraFor(eng::World& world, eng::Layer layer) {
@@ -133,7 +138,11 @@ std::string HeadlessDriver::PointOf(const std::string& name, eng::Vec2& vp, eng:
     eng::Vec3 centre = node->WorldMatrix().TransformPoint({box->offset.x, box->offset.y, 0});
     eng::Vec3 v = cam->WorldToViewport(centre);
     vp = {v.x, v.y};
-    if (layer == eng::Layer::Default) vp = LensInverse(vp, WorldLens(world));
+    if (layer == eng::Layer::Default) {
+      auto shown = LensInverse(vp, WorldLens(world));
+      if (!shown) return name + " is off the screen (the lens shows no point of the screen there)";
+      vp = *shown;
+    }
     if (v.z <= 0 || vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1)
       return name + " is off the screen (at " + std::to_string(vp.x) + ", " + std::to_string(vp.y) + ")";
     return "";
@@ -258,6 +267,10 @@ std::string HeadlessDriver::Execute(const Line& line) {
   } else if (cmd == "lights") {
     if (!args(1, 1) || (w[1] != "on" && w[1] != "off")) return usage("lights on|off");
     return hooks.Lights(world, w[1] == "on");
+  } else if (cmd == "lens") {
+    // Sets the post effect's lens strength, so picking under a room's lens can be tried on any scene.
+    if (!args(1, 1) || !Number(w[1], x)) return usage("lens K");
+    eng::PostEffect().k = float(x);
   } else if (cmd == "skip") {
     if (!args(0, 0)) return usage("skip");
     return hooks.Skip(world);
