@@ -151,7 +151,7 @@ class Kit:
 
     def speak(self, text, voice="en-us", pitch=30, speed=140, amp=100, gap=0, fx=()):
         """espeak-ng reading text; gap is the pause between words in 10 ms units."""
-        spoken = os.path.join(self.workdir, f"speak{self._count + 1:03d}.wav")
+        spoken = self.tmp("speak")
         argv = ["espeak-ng", "-v", voice, "-p", pitch, "-s", speed, "-a", amp]
         if gap:
             argv += ["-g", gap]
