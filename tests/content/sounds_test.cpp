@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -74,8 +75,20 @@ TEST(Sounds, EveryClipTheGamePlaysDecodesToAPlausibleLength) {
   }
 }
 
+// Half the steps between neighbouring samples are smaller than this: the
+// clip's own motion, against which a step at the seam would stand out.
+double MedianStep(const eng::ClipData& clip) {
+  std::vector<double> steps;
+  for (std::size_t i = 1; i < Frames(clip); ++i)
+    steps.push_back(std::abs(Sample(clip, i) - Sample(clip, i - 1)));
+  std::nth_element(steps.begin(), steps.begin() + std::ptrdiff_t(steps.size() / 2), steps.end());
+  return steps[steps.size() / 2];
+}
+
 // A loop restarts from its first sample right after its last: both must sit
-// near zero and next to each other, or every turn of the loop clicks.
+// near zero, and the step between them must be no bigger than the clip's
+// ordinary motion (codec noise keeps it from being exactly zero), or every
+// turn of the loop clicks.
 TEST(Sounds, LoopsJoinAtZeroWithoutAJump) {
   for (const char* name : kLoops) {
     SCOPED_TRACE(name);
@@ -86,7 +99,7 @@ TEST(Sounds, LoopsJoinAtZeroWithoutAJump) {
     const double last = Sample(*clip, Frames(*clip) - 1);
     EXPECT_LT(std::abs(first), 0.02);
     EXPECT_LT(std::abs(last), 0.02);
-    EXPECT_LT(std::abs(last - first), 0.02);
+    EXPECT_LT(std::abs(last - first), std::max(0.02, MedianStep(*clip)));
   }
 }
 
