@@ -178,7 +178,7 @@ STYLES = {
     "bearskeleton": dict(BASE, fur="#ece4d0", shade="#b6aa90", light="#fffaf0", line="#3a342c", muzzle="#e2d8c0",
                          muzzle_shade="#b6aa90", nose="#17120e", inner_ear="#3a342c", bead="#0b0907",
                          eye="#9fd8ff", eye_core="#ffffff", skeleton=True),
-    "bearshadow": dict(BASE, fur="#150b1f", shade="#0a0510", light="#3a2160", line="#07030b", muzzle="#21122f",
+    "bearshadow": dict(BASE, fur="#150b1f", shade="#0a0510", light="#5b36a0", line="#07030b", muzzle="#21122f",
                        muzzle_shade="#150b1f", nose="#07030b", inner_ear="#2c1846", eye="#f2e4ff",
                        eye_core="#ffffff", eye_halo="#a070ff", shadow=True),
 }
