@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/components.h"
 #include "game/core/game_boot.h"
+#include "game/core/sound.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ GameHost::GameHost(const Options& options, eng::Renderer& renderer, eng::AudioBa
     game::RegisterComponents(registry);
     registered = true;
   }
+  game::SetAudioBackend(&audio_);
   world_ = std::make_unique<eng::World>();
   frameRenderer_ = std::make_unique<eng::FrameRenderer>(renderer_);
   world_->SetSceneSource([&registry](const std::string& name) {
@@ -37,6 +39,7 @@ GameHost::GameHost(const Options& options, eng::Renderer& renderer, eng::AudioBa
 
 GameHost::~GameHost() {
   world_.reset();
+  game::SetAudioBackend(nullptr);
 }
 
 bool GameHost::Start() {

@@ -4,10 +4,29 @@
 
 #include "engine/core/input.h"
 #include "engine/scene/components.h"
+#include "game/core/ddol.h"
+#include "game/core/flashlight.h"
+#include "game/core/object_controller.h"
+#include "game/core/pie_chart.h"
+#include "game/core/post_process.h"
+#include "game/core/sound.h"
+#include "game/core/text_controller.h"
+#include "game/locations/scene_controller.h"
+#include "game/view/camera_controller.h"
 
 namespace game {
 
-void RegisterComponents(eng::ComponentRegistry&) {}
+void RegisterComponents(eng::ComponentRegistry& registry) {
+  registry.Register<ObjectController>();
+  registry.Register<TextController>();
+  registry.Register<SceneController>();
+  registry.Register<CameraController>();
+  registry.Register<Sound>();
+  registry.Register<DDOL>();
+  registry.Register<PostProcess>();
+  registry.Register<PieChart>();
+  registry.Register<Flashlight>();
+}
 
 std::string FirstScene() { return "Level"; }
 
@@ -41,8 +60,7 @@ struct PreviewHooks : ScriptHooks {
     current = scene;
     currentBack = back;
     bool inside = false;
-    if (auto* sc = dynamic_cast<eng::InertComponent*>(target->GetByType("SceneController")))
-      inside = sc->fields.value("inside", false);
+    if (auto* sc = target->Get<SceneController>()) inside = sc->inside;
     for (auto* cam : world.FindAllActive<eng::Camera>()) {
       float k = std::tan(cam->fov * eng::kDeg2Rad * 0.5f);
       float aspect = eng::Input().Aspect();
@@ -53,7 +71,9 @@ struct PreviewHooks : ScriptHooks {
     }
     return "";
   }
-  std::string Lights(eng::World&, bool) override { return "lights needs the scene model, which is not built yet"; }
+  std::string Lights(eng::World&, bool) override {
+    return "lights needs the scene model, which is not built yet";
+  }
   std::string SetClock(eng::World&, double) override { return "clock: no night is running"; }
   std::string Skip(eng::World&) override { return ""; }
   bool Busy(const eng::World&) const override { return false; }

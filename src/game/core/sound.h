@@ -1,0 +1,76 @@
+// The game's only sound player: a fixed set of players (the AudioPlayer
+// components of its node, in order) that play clips by name. A sound plays on
+// the first free player or is dropped; there is no queue and no priority.
+// Clips come from "Audio/<name>" on first use and are kept for the run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/scene/component.h"
+
+namespace game {
+
+// The application hands the game its audio backend; without one the sound
+// manager plays nothing.
+void SetAudioBackend(eng::AudioBackend* backend);
+eng::AudioBackend* AudioBackendInUse();
+
+class Sound : public eng::ComponentOf<Sound> {
+ public:
+  static constexpr const char* kType = "Sound";
+  Sound();
+  Sound(const Sound& other);
+  ~Sound() override;
+  Sound& operator=(const Sound&) = delete;
+  std::unique_ptr<eng::Component> Clone() const override;
+  // Keeps the first live sound manager: a later one destroys its own node.
+  void Awake() override;
+
+  struct Clip {
+    std::string name;
+    eng::ClipId id = 0;
+    bool music = false;  // the name contains "bgm" or "music"
+  };
+  struct Player {
+    int id = -1;                 // the backend's player
+    const Clip* clip = nullptr;  // the last clip given, kept after it stops
+    bool loop = false;
+  };
+
+  std::vector<std::unique_ptr<Clip>> sounds;
+  float svolume = 1;
+  float mvolume = 1;
+  std::vector<Player> players;
+
+  // Plays a clip on the first free player: from its start, or the segment
+  // from t1 to t2 seconds when either is not 0. With single set, nothing
+  // happens while a player plays the same clip.
+  void Play(const std::string& name, bool loop = false, float t1 = 0, float t2 = 0, bool single = false,
+            float volume = 1, float pitch = 1);
+  // The clip, loaded on first use; null when there is no such asset.
+  const Clip* Get(const std::string& name);
+  void Stop(const std::string& name);
+  void StopCon(const std::string& part);
+  void StopLoop(const std::string& name);
+  void StopLoopAll();
+  void StopAll();
+  bool IsPlaying(const std::string& name) const;
+  // Both volumes of Global::Sound to 0 / 1.
+  static void Mute();
+  static void Unmute();
+  void UpdateVolume();
+  void printall() const;
+
+  static bool IsMusic(const std::string& name);
+  // Awake in a world, not destroyed, and not freed.
+  static bool IsLive(const Sound* s);
+
+ private:
+  float CategoryVolume(const Clip& c) const { return c.music ? mvolume : svolume; }
+  eng::AudioBackend* backend_ = nullptr;
+};
+
+}  // namespace game

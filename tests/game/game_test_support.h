@@ -1,0 +1,91 @@
+// Shared set-up for the game's tests: the fixture resource folder, a fresh
+// preference store, and Global put back to its state at application start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/assets.h"
+#include "engine/prefs/global_prefs.h"
+#include "engine/render/frame_renderer.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/text_mesh.h"
+#include "engine/scene/world.h"
+#include "game/core/coroutine_pool.h"
+#include "game/core/game_boot.h"
+#include "game/core/global.h"
+#include "game/core/sound.h"
+
+namespace game::testing {
+
+inline std::filesystem::path FixtureDir() { return std::filesystem::path(NW_TEST_DATA) / "game"; }
+
+inline void ResetGlobal() {
+  Global::PP = nullptr;
+  Global::CC = nullptr;
+  Global::GC = nullptr;
+  Global::Gesture = nullptr;
+  Global::Cell = nullptr;
+  Global::Map = nullptr;
+  Global::DVR = nullptr;
+  Global::Flashlight = nullptr;
+  Global::CP.reset();
+  Global::Scenes.clear();
+  Global::Camera = nullptr;
+  Global::UICamera = nullptr;
+  Global::Bears = nullptr;
+  Global::Effects = nullptr;
+  Global::Info = nullptr;
+  Global::Itext = nullptr;
+  Global::Sound = nullptr;
+  Global::Lens = 0.5f;
+  Global::currentMode = "story";
+  Global::currentNight = 1;
+  Global::currentFail = 1;
+  Global::currentProgress = 1;
+  Global::outro = false;
+  eng::PostEffect() = eng::PostSettings{};
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot_ = eng::GlobalAssets().Root();
+    // The font is loaded once per process from whatever folder is set then;
+    // make sure that is the built one with the real faces.
+    eng::GlobalAssets().SetRoot(NW_ASSETS_DIR);
+    eng::GlobalFont();
+    eng::GlobalAssets().SetRoot(FixtureDir());
+    game::RegisterComponents(eng::ComponentRegistry::Global());
+    eng::SetGlobalPrefs(std::make_unique<eng::Prefs>());
+    SetAudioBackend(nullptr);
+    ResetGlobal();
+    world = std::make_unique<eng::World>();
+  }
+  void TearDown() override {
+    world.reset();
+    ResetGlobal();
+    SetAudioBackend(nullptr);
+    eng::GlobalAssets().SetRoot(previousRoot_);
+  }
+
+  void Frame(double dt = 1.0 / 60) { world->Frame(dt); }
+  void Frames(int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) world->Frame(dt);
+  }
+  // A node with one component of type T, below parent (the scene root when null).
+  template <class T>
+  T* NodeWith(const std::string& name, eng::Node* parent = nullptr) {
+    return world->CreateNode(name, parent)->Add<T>();
+  }
+
+  std::unique_ptr<eng::World> world;
+
+ private:
+  std::filesystem::path previousRoot_;
+};
+
+}  // namespace game::testing
