@@ -87,8 +87,8 @@ bool World::LoadNow(const std::string& name) {
   std::unique_ptr<Node> tree = sceneSource_ ? sceneSource_(name) : nullptr;
   if (!tree) return false;
   scheduler_.StopAll();
-  for (auto& c : sceneRoot_->children_) c->MarkDestroyed();
-  sceneRoot_->children_.clear();
+  // Pending destructions inside the old scene go with it; this reads their
+  // parent chains, so it must happen before the old scene is freed.
   destroyed_.erase(std::remove_if(destroyed_.begin(), destroyed_.end(),
                                   [&](Node* n) {
                                     for (Node* p = n; p; p = p->parent_)
@@ -96,15 +96,22 @@ bool World::LoadNow(const std::string& name) {
                                     return true;
                                   }),
                    destroyed_.end());
+  for (auto& c : sceneRoot_->children_) c->MarkDestroyed();
+  sceneRoot_->children_.clear();
   currentScene_ = name;
-  // The scene file's root is a container: its children become the scene's roots.
+  // The scene file's root is a container: its children become the scene's
+  // roots. All of them are attached before any wake-up step runs, so a
+  // wake-up step finds every node of the new scene.
   std::vector<std::unique_ptr<Node>> roots;
   for (auto& c : tree->children_) roots.push_back(std::move(c));
   tree->children_.clear();
+  sceneRoot_->active_ = false;
   for (auto& r : roots) {
     r->parent_ = nullptr;
     sceneRoot_->AddChild(std::move(r));
   }
+  sceneRoot_->active_ = true;
+  AwakeSubtree(sceneRoot_.get());
   if (onSceneLoaded) onSceneLoaded(name);
   return true;
 }
