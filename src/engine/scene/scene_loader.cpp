@@ -16,7 +16,9 @@ void SceneLoader::Error(const std::string& msg) {
   if (logErrors) Log(msg);
 }
 
-std::unique_ptr<Node> SceneLoader::Load(const std::string& path) {
+std::unique_ptr<Node> SceneLoader::Load(const std::string& path) { return Include(path, Layer::Default); }
+
+std::unique_ptr<Node> SceneLoader::Include(const std::string& path, Layer inherited) {
   if (std::find(includeStack_.begin(), includeStack_.end(), path) != includeStack_.end()) {
     Error(includeStack_.back() + ": includes " + path + ", which includes itself");
     return nullptr;
@@ -27,19 +29,20 @@ std::unique_ptr<Node> SceneLoader::Load(const std::string& path) {
     return nullptr;
   }
   includeStack_.push_back(path);
-  auto node = Parse(*text, path);
+  auto node = Parse(*text, path, inherited);
   includeStack_.pop_back();
   return node;
 }
 
 std::unique_ptr<Node> SceneLoader::LoadText(const std::string& text, const std::string& file) {
-  return Parse(text, file);
+  return Parse(text, file, Layer::Default);
 }
 
 namespace {
+// byte counts from 1 and points at the offending character.
 std::string LineColumn(const std::string& text, std::size_t byte) {
   std::size_t line = 1, col = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
     if (text[i] == '\n') {
       ++line;
       col = 1;
@@ -51,7 +54,7 @@ std::string LineColumn(const std::string& text, std::size_t byte) {
 }
 }  // namespace
 
-std::unique_ptr<Node> SceneLoader::Parse(const std::string& text, const std::string& file) {
+std::unique_ptr<Node> SceneLoader::Parse(const std::string& text, const std::string& file, Layer inherited) {
   json j;
   try {
     j = json::parse(text);
@@ -60,7 +63,7 @@ std::unique_ptr<Node> SceneLoader::Parse(const std::string& text, const std::str
     return nullptr;
   }
   try {
-    return Build(j, file, "", Layer::Default);
+    return Build(j, file, "", inherited);
   } catch (const LoadError& e) {
     Error(e.what());
     return nullptr;
@@ -85,7 +88,7 @@ std::unique_ptr<Node> SceneLoader::Build(const json& j, const std::string& file,
 
   if (r.Has("include")) {
     std::string inc = r.String("include", "");
-    node = Load(inc);
+    node = Include(inc, inherited);  // without a layer of its own, the included tree takes its parent's
     if (!node) return nullptr;  // reported; the including tree loads without it
     if (r.Has("layer")) {
       // An explicit layer on the include applies to the whole included tree.

@@ -34,7 +34,8 @@ class SceneLoader {
   bool logErrors = true;
 
  private:
-  std::unique_ptr<Node> Parse(const std::string& text, const std::string& file);
+  std::unique_ptr<Node> Include(const std::string& path, Layer inherited);
+  std::unique_ptr<Node> Parse(const std::string& text, const std::string& file, Layer inherited);
   std::unique_ptr<Node> Build(const nlohmann::json& j, const std::string& file, const std::string& place,
                               Layer inherited);
   void Error(const std::string& msg);
