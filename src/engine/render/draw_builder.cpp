@@ -33,14 +33,18 @@ void DrawBuilder::Build(const World& world, const Camera& camera, Vec2 overscan,
 
   order_.resize(items_.size());
   for (unsigned i = 0; i < order_.size(); ++i) order_[i] = i;
+  // Lexicographic over the sort paths, farther first on equal orders.
   std::sort(order_.begin(), order_.end(), [this](unsigned ia, unsigned ib) {
     const Item& a = items_[ia];
     const Item& b = items_[ib];
-    int n = std::min(a.nkeys, b.nkeys);
-    for (int k = 0; k < n; ++k)
-      if (a.keys[k] != b.keys[k]) return a.keys[k] < b.keys[k];
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.seq < b.seq;
+    int n = std::min(a.steps, b.steps);
+    for (int k = 0; k < n; ++k) {
+      const SortStep &x = a.path[k], &y = b.path[k];
+      if (x.order != y.order) return x.order < y.order;
+      if (x.depth != y.depth) return x.depth > y.depth;
+      if (x.seq != y.seq) return x.seq < y.seq;
+    }
+    return a.steps < b.steps;
   });
   out.viewProj = camera.Projection(overscan) * camera.View();
   out.clear = camera.clear == ClearMode::Color;
@@ -56,20 +60,18 @@ void DrawBuilder::Build(const World& world, const Camera& camera, Vec2 overscan,
 void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureCache& textures) {
   if (!n.ActiveSelf() || n.Destroyed()) return;
   Mat4 m = parent * n.LocalMatrix();
+  auto depthOf = [&] { return (Vec3{m.m[12], m.m[13], m.m[14]} - camPos_).Dot(axis_); };
   bool pushed = false;
   if (auto* g = n.Get<SortGroup>(); g && groupDepth_ < 3) {
-    groupPath_[groupDepth_++] = g->order;
+    groupPath_[groupDepth_++] = {g->order, depthOf(), seq_++};
     pushed = true;
   }
   bool drawn = cam.DrawsLayer(LayerName(n.GetLayer()));
   auto addItem = [&](int order, unsigned first) {
     Item it{};
-    for (int k = 0; k < groupDepth_; ++k) it.keys[k] = groupPath_[k];
-    it.keys[groupDepth_] = order;
-    it.nkeys = groupDepth_ + 1;
-    Vec3 p{m.m[12], m.m[13], m.m[14]};
-    it.depth = (p - camPos_).Dot(axis_);
-    it.seq = seq_++;
+    for (int k = 0; k < groupDepth_; ++k) it.path[k] = groupPath_[k];
+    it.path[groupDepth_] = {order, depthOf(), seq_++};
+    it.steps = groupDepth_ + 1;
     it.firstQuad = first;
     it.quadCount = unsigned(scratch_.size()) - first;
     if (it.quadCount) items_.push_back(it);

@@ -18,18 +18,25 @@ class DrawBuilder {
   void Build(const World& world, const Camera& camera, Vec2 overscan, TextureCache& textures, DrawList& out);
 
  private:
-  struct Item {
-    int keys[4];
-    int nkeys;
+  // One step of an item's sort path: an enclosing sort group, or the item
+  // itself at the end. A group sorts as one block among its siblings, by its
+  // order, then its node's distance, then tree order (seq is unique, so two
+  // paths share a step only inside the same group).
+  struct SortStep {
+    int order;
     float depth;
     unsigned seq;
+  };
+  struct Item {
+    SortStep path[4];
+    int steps;
     unsigned firstQuad, quadCount;
   };
   void Visit(Node& n, const Mat4& parent, const Camera& cam, TextureCache& textures);
   std::vector<Item> items_;
   std::vector<DrawQuad> scratch_;
   std::vector<unsigned> order_;
-  int groupPath_[4] = {0, 0, 0, 0};
+  SortStep groupPath_[3] = {};
   int groupDepth_ = 0;
   unsigned seq_ = 0;
   Vec3 camPos_, axis_;
