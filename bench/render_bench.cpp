@@ -4,9 +4,14 @@
 // (or llvmpipe) work is inside it.
 //
 //   render_bench --benchmark_counters_tabular=true
+//
+// llvmpipe spreads a pass over every core; LP_NUM_THREADS=1 gives steadier
+// ratios on a busy machine. Time per iteration covers both the baseline and
+// the frame; read frame_ms, fullscreen_pass_ms and their ratio.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -123,19 +128,27 @@ class FullScreenPass {
   GLuint program_ = 0, source_ = 0, target_ = 0, fbo_ = 0, vbo_ = 0;
 };
 
-template <typename Fn>
-double SecondsPerCall(Fn&& fn, int calls) {
-  fn();  // warm-up: first use compiles and allocates
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < calls; ++i) fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
-}
+// The fastest of several runs: on a busy machine the minimum is the closest
+// to the work itself. Runs of the two things compared alternate, so both see
+// the same load.
+struct Timing {
+  double best = 1e9;
+  template <typename Fn>
+  void Measure(Fn&& fn) {
+    auto start = std::chrono::steady_clock::now();
+    fn();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+};
 
 // range(0) x range(1): the screen; range(2): the lens, 1 outdoor (k = 0.5,
-// the widest overscan) or 0 a room (k = -1).
+// the widest overscan) or 0 a room (k = -1); range(3): 1 a full frame (an
+// opaque background, 299 sprites on three sheets in runs, 20 overlay quads),
+// 0 an empty world (the clear and the post pass alone: the floor of a frame).
 void BM_SpriteFrame(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   const float k = state.range(2) ? 0.5f : -1.0f;
+  const bool sprites = state.range(3) != 0;
   std::unique_ptr<Renderer> renderer = MakeOffscreenRenderer(w, h);
   if (!renderer) {
     state.SkipWithError("no offscreen OpenGL ES 2 context");
@@ -161,7 +174,9 @@ void BM_SpriteFrame(benchmark::State& state) {
   frame.world.quads.push_back(
       Quad(background, 0.5f - o.x / 2, 0.5f - o.y / 2, 0.5f + o.x / 2, 0.5f + o.y / 2));
   std::mt19937 rng(3);
-  std::uniform_real_distribution<float> pos(-0.05f, 0.95f), size(0.04f, 0.16f);
+  // Sprites from 3% to 12% of the screen's height: together about one more
+  // screen of blended fill over the background.
+  std::uniform_real_distribution<float> pos(-0.05f, 0.95f), size(0.03f, 0.12f);
   // Sprites sorted into runs per sheet, as sort groups leave them.
   for (int i = 0; i < 299; ++i) {
     float x = pos(rng), y = pos(rng), s = size(rng);
@@ -169,33 +184,42 @@ void BM_SpriteFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 20; ++i)
     frame.overlay.quads.push_back(Quad(sheets[0], 0.02f + i * 0.045f, 0.9f, 0.06f + i * 0.045f, 0.98f));
+  if (!sprites) {
+    frame.world.quads.clear();
+    frame.overlay.quads.clear();
+  }
 
   auto render = [&] {
     frame.post.time += 1.0f / 60;
     renderer->Render(frame);
     glFinish();
   };
-  // The baseline runs on the same context, right before the frames, so both
-  // see the same machine state.
+  // The baseline runs on the same context as the frames, interleaved with
+  // them.
   FullScreenPass pass(w, h);
-  double baseline = SecondsPerCall([&] { pass.Draw(); }, 30);
+  Timing baseline, perFrame;
+  pass.Draw();
   render();
-  for (auto _ : state) render();
-  double perFrame = SecondsPerCall(render, 30);
+  for (auto _ : state) {
+    baseline.Measure([&] { pass.Draw(); });
+    perFrame.Measure(render);
+  }
   state.counters["draw_calls"] = renderer->LastStats().drawCalls;
-  state.counters["frame_ms"] = perFrame * 1e3;
-  state.counters["fullscreen_pass_ms"] = baseline * 1e3;
-  state.counters["ratio"] = perFrame / baseline;
+  state.counters["frame_ms"] = perFrame.best * 1e3;
+  state.counters["fullscreen_pass_ms"] = baseline.best * 1e3;
+  state.counters["ratio"] = perFrame.best / baseline.best;
   for (TextureId t : sheets) renderer->DestroyTexture(t);
   renderer->DestroyTexture(background);
 }
 
 BENCHMARK(BM_SpriteFrame)
-    ->ArgNames({"w", "h", "outdoor"})
-    ->Args({1280, 720, 1})
-    ->Args({1280, 720, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 0})
+    ->ArgNames({"w", "h", "outdoor", "sprites"})
+    ->Args({1280, 720, 1, 1})
+    ->Args({1280, 720, 0, 1})
+    ->Args({1920, 1080, 1, 1})
+    ->Args({1920, 1080, 0, 1})
+    ->Args({1280, 720, 1, 0})
+    ->Args({1920, 1080, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -122,6 +122,20 @@ TEST_F(GlRender, TintAlphaAndMaterials) {
   }
 }
 
+TEST_F(GlRender, RunsWithSeeThroughQuadsStillBlend) {
+  // Opaque runs are drawn without blending; one see-through quad, by its
+  // colour or its texture, must keep the whole run blended.
+  TextureId opaque = Solid(255, 255, 255, 255), clear = Texture(2, 1, {255, 255, 255, 255, 255, 255, 255, 0});
+  FrameDraw f = Frame();
+  f.world.clearColor = {0, 0, 1, 1};
+  f.world.quads = {Rect(0, 0, 0.5f, 1, {1, 0, 0, 1}, opaque), Rect(0, 0, 0.5f, 1, {0, 1, 0, 0.5f}, opaque),
+                   Rect(0.5f, 0, 1, 1, {1, 1, 0, 1}, clear)};
+  Image img = Draw(f);
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.25f, 0.5f), 128, 128, 0));
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.6f, 0.5f), 255, 255, 0));
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.9f, 0.5f), 0, 0, 255)) << "the clear texel shows the clear colour";
+}
+
 TEST_F(GlRender, MissingTexturesShowTheColourAlone) {
   TextureId gone = Solid(255, 0, 0, 255);
   renderer_->DestroyTexture(gone);

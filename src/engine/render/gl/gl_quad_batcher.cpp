@@ -88,15 +88,19 @@ void QuadBatcher::Build(const DrawList& list, const TextureTable& textures) {
   vertices_.clear();
   batches_.clear();
   for (const DrawQuad& q : list.quads) {
-    GLuint texture = textures.Lookup(q.texture);
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().quads == kMaxQuadsPerCall)
-      batches_.push_back({texture, int(vertices_.size() / 4), 0});
-    ++batches_.back().quads;
+    TextureTable::Entry texture = textures.Lookup(q.texture);
+    if (batches_.empty() || batches_.back().texture != texture.name ||
+        batches_.back().quads == kMaxQuadsPerCall)
+      batches_.push_back({texture.name, int(vertices_.size() / 4), 0, true});
+    Batch& batch = batches_.back();
+    ++batch.quads;
     Vertex v{};
     v.color[0] = ToByte(q.color.r);
     v.color[1] = ToByte(q.color.g);
     v.color[2] = ToByte(q.color.b);
     v.color[3] = ToByte(q.color.a);
+    // Either material is opaque on an opaque texture at full colour alpha.
+    batch.opaque = batch.opaque && texture.opaque && v.color[3] == 255;
     v.flat[0] = q.material == QuadMaterial::Flat ? 255 : 0;
     for (int c = 0; c < 4; ++c) {
       v.x = q.corner[c].x;
@@ -126,7 +130,6 @@ void QuadBatcher::Draw(const DrawList& list, const TextureTable& textures, Rende
 
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, list.viewProj.m);
-  glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
@@ -141,6 +144,11 @@ void QuadBatcher::Draw(const DrawList& list, const TextureTable& textures, Rende
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
     glVertexAttribPointer(kFlat, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, flat)));
+    if (b.opaque) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+    }
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++stats.drawCalls;

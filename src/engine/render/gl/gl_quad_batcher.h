@@ -1,7 +1,9 @@
 // Draws a list of quads with as few draw calls as the textures allow: runs of
 // consecutive quads on one texture become one call. The material travels in
 // the vertices, so switching between sprite and flat quads does not break a
-// run. Buffers only grow, so a steady frame allocates nothing.
+// run. A run whose quads are all opaque is drawn without blending, which
+// costs far less fill on slow GPUs (backgrounds are the largest quads).
+// Buffers only grow, so a steady frame allocates nothing.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -38,6 +40,7 @@ class QuadBatcher {
   struct Batch {
     GLuint texture;
     int firstQuad, quads;
+    bool opaque;  // every quad covers what is below it, so blending can be off
   };
   void Build(const DrawList& list, const TextureTable& textures);
   void Upload();

@@ -28,8 +28,8 @@ TextureTable::TextureTable() {
 }
 
 TextureTable::~TextureTable() {
-  for (GLuint name : names_)
-    if (name) glDeleteTextures(1, &name);
+  for (const Entry& e : entries_)
+    if (e.name) glDeleteTextures(1, &e.name);
   glDeleteTextures(1, &white_);
 }
 
@@ -37,8 +37,10 @@ TextureId TextureTable::Create(int width, int height, const std::uint8_t* rgba, 
   if (width <= 0 || height <= 0 || !rgba || width > maxSize_ || height > maxSize_) return 0;
   std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
   scratch_.resize(bytes);
+  bool opaque = true;
   for (std::size_t i = 0; i < bytes; i += 4) {
     unsigned a = rgba[i + 3];
+    opaque = opaque && a == 255;
     // Rounded division by 255, exact for a = 255 and a = 0.
     for (std::size_t c = 0; c < 3; ++c) scratch_[i + c] = std::uint8_t((rgba[i + c] * a + 127) / 255);
     scratch_[i + 3] = std::uint8_t(a);
@@ -52,14 +54,14 @@ TextureId TextureTable::Create(int width, int height, const std::uint8_t* rgba, 
     glDeleteTextures(1, &name);
     return 0;
   }
-  names_.push_back(name);
-  return TextureId(names_.size() - 1);
+  entries_.push_back({name, opaque});
+  return TextureId(entries_.size() - 1);
 }
 
 void TextureTable::Destroy(TextureId id) {
-  if (id == 0 || id >= names_.size() || !names_[id]) return;
-  glDeleteTextures(1, &names_[id]);
-  names_[id] = 0;
+  if (id == 0 || id >= entries_.size() || !entries_[id].name) return;
+  glDeleteTextures(1, &entries_[id].name);
+  entries_[id] = {};
 }
 
 }  // namespace eng::gl

@@ -24,10 +24,17 @@ class TextureTable {
   void Destroy(TextureId id);
   // Id 0 and ids that were never made or are destroyed give a white texel,
   // so such a quad still shows its colour.
-  GLuint Lookup(TextureId id) const { return id < names_.size() && names_[id] ? names_[id] : white_; }
+  struct Entry {
+    GLuint name = 0;
+    bool opaque = false;  // every texel has alpha 1, so the quad may skip blending
+  };
+  Entry Lookup(TextureId id) const {
+    return id < entries_.size() && entries_[id].name ? entries_[id] : Entry{white_, true};
+  }
 
  private:
-  std::vector<GLuint> names_{0};  // by id; ids are never reused, so a stale id cannot show another picture
+  // By id; ids are never reused, so a stale id cannot show another picture.
+  std::vector<Entry> entries_{Entry{}};
   std::vector<std::uint8_t> scratch_;
   GLuint white_ = 0;
   GLint maxSize_ = 0;
