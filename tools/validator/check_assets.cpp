@@ -17,24 +17,28 @@ void CheckPictures(const Content& c, Report& r, const eng::Node& root) {
       // A label's resource is its text key, not a picture.
       const std::string resource = HasComponent(n, "TextController") ? "" : Resource(n);
       if (!resource.empty() && !c.AssetExists(resource, kPictureExtensions))
-        r.Fail(c.Where(n), "picture", "shows the picture " + Quote(resource) + ", which the resource folder lacks");
+        r.Fail(c.Where(n), "picture",
+               "shows the picture " + Quote(resource) + ", which the resource folder lacks");
       if (!sprite->picturePath.empty()) {
         if (!c.AssetExists(sprite->picturePath, kPictureExtensions))
-          r.Fail(c.Where(n), "picture", "its Sprite names the picture " + Quote(sprite->picturePath) +
-                                            ", which the resource folder lacks");
+          r.Fail(c.Where(n), "picture",
+                 "its Sprite names the picture " + Quote(sprite->picturePath) +
+                     ", which the resource folder lacks");
         else if (SceneOf(n) && HasComponent(n, "ObjectController"))
           r.Warn(c.Where(n), "picture",
-                 "a scene element should name its picture in its ObjectController's resource and leave the Sprite's "
+                 "a scene element should name its picture in its ObjectController's resource and leave the "
+                 "Sprite's "
                  "empty, so a hidden scene can drop it");
       }
       if (!sprite->materialName.empty() && !c.AssetExists("Materials/" + sprite->materialName, {".json"}))
-        r.Fail(c.Where(n), "material", "its Sprite uses the material " + Quote(sprite->materialName) +
-                                           ", which Materials/ lacks");
+        r.Fail(c.Where(n), "material",
+               "its Sprite uses the material " + Quote(sprite->materialName) + ", which Materials/ lacks");
     }
     if (const auto* particles = n.Get<eng::Particles>())
       if (!particles->picturePath.empty() && !c.AssetExists(particles->picturePath, kPictureExtensions))
-        r.Fail(c.Where(n), "picture", "its particles show the picture " + Quote(particles->picturePath) +
-                                          ", which the resource folder lacks");
+        r.Fail(c.Where(n), "picture",
+               "its particles show the picture " + Quote(particles->picturePath) +
+                   ", which the resource folder lacks");
   });
 }
 
@@ -53,7 +57,8 @@ void CheckMaterialFiles(const Content& c, Report& r) {
     if (colorOk)
       for (const auto& v : j["color"]) colorOk = colorOk && v.is_number();
     if (!kindOk || !colorOk)
-      r.Fail({rel, "-"}, "material", "a material is {\"kind\": \"flat\" or \"sprite\", \"color\": [r, g, b, a]}");
+      r.Fail({rel, "-"}, "material",
+             "a material is {\"kind\": \"flat\" or \"sprite\", \"color\": [r, g, b, a]}");
   }
 }
 
@@ -62,7 +67,8 @@ void CheckMaterialFiles(const Content& c, Report& r) {
 void CheckAssets(const Content& c, Report& r) {
   for (const std::string& name : SoundNames())
     if (!c.AssetExists("Audio/" + name, {".ogg"}))
-      r.Fail({"Audio/" + name + ".ogg", "-"}, "sound", "the game plays the sound " + Quote(name) + " by name");
+      r.Fail({"Audio/" + name + ".ogg", "-"}, "sound",
+             "the game plays the sound " + Quote(name) + " by name");
   if (c.Level()) CheckPictures(c, r, *c.Level());
   if (c.Intro()) CheckPictures(c, r, *c.Intro());
   for (const auto& [path, root] : c.Templates()) CheckPictures(c, r, *root);

@@ -16,7 +16,8 @@ void CheckPart(const Content& c, Report& r, const eng::Node& bear, const std::st
     return;
   }
   if (found.size() > 1)
-    r.Fail(c.Where(*found[1]), "name-unique", "a second part " + Quote(part) + ": the bear drives only the first");
+    r.Fail(c.Where(*found[1]), "name-unique",
+           "a second part " + Quote(part) + ": the bear drives only the first");
   const eng::Node& n = *found[0];
   if (!RequireComponents(c, r, n, BearPartComponents(), Severity::Failure, "bear-part",
                          "a part is coloured, hidden and turned about pivots framed by its hit box"))
@@ -24,14 +25,16 @@ void CheckPart(const Content& c, Report& r, const eng::Node& bear, const std::st
   const auto* box = n.Get<eng::HitBox>();
   if (!box) return;
   if (!box->trigger)
-    r.Fail(c.Where(n), "bear-part", "the part's hit box must be a trigger, so a bear never hides a door from a tap");
+    r.Fail(c.Where(n), "bear-part",
+           "the part's hit box must be a trigger, so a bear never hides a door from a tap");
   if (box->size.x <= 0 || box->size.y <= 0)
     r.Fail(c.Where(n), "bear-part", "the part's hit box has no area: it frames the part's pivots");
 }
 
 void CheckTemplate(const Content& c, Report& r, const eng::Node& bear, const BearKind& kind) {
-  RequireComponents(c, r, bear, BearRootComponents(), Severity::Failure, "bear-template",
-                    "a bear's root carries its controller and the sort group that places it among a scene's sprites");
+  RequireComponents(
+      c, r, bear, BearRootComponents(), Severity::Failure, "bear-template",
+      "a bear's root carries its controller and the sort group that places it among a scene's sprites");
   for (const std::string& part : BearParts()) CheckPart(c, r, bear, part);
   if (kind.wearsMask) CheckPart(c, r, bear, kBearMask);
   const std::vector<std::string>& eyes = BearEyes();
@@ -48,14 +51,16 @@ void CheckBears(const Content& c, Report& r) {
   if (!c.Level()) return;
   std::vector<const eng::Node*> roots = FindAll(*c.Level(), Match::Exact, kBearsRoot);
   if (roots.empty()) {
-    r.Fail(LevelLocation(c), "bear-template", "the level needs the root \"Bears\" that holds the bear templates");
+    r.Fail(LevelLocation(c), "bear-template",
+           "the level needs the root \"Bears\" that holds the bear templates");
     return;
   }
   if (roots.size() > 1)
     r.Fail(c.Where(*roots[1]), "name-unique", "a second \"Bears\": the game takes the first it finds");
   const eng::Node& bears = *roots[0];
   if (!ActiveInHierarchy(bears))
-    r.Fail(c.Where(bears), "bear-template", "\"Bears\" must be active when the level loads, so the game finds it");
+    r.Fail(c.Where(bears), "bear-template",
+           "\"Bears\" must be active when the level loads, so the game finds it");
   for (const BearKind& kind : BearKinds()) {
     std::vector<const eng::Node*> found = FindAll(bears, Match::Exact, kind.name);
     if (found.empty()) {
@@ -63,7 +68,8 @@ void CheckBears(const Content& c, Report& r) {
       continue;
     }
     if (found.size() > 1)
-      r.Fail(c.Where(*found[1]), "name-unique", "a second template " + Quote(kind.name) + ": bears are copied from the first");
+      r.Fail(c.Where(*found[1]), "name-unique",
+             "a second template " + Quote(kind.name) + ": bears are copied from the first");
     CheckTemplate(c, r, *found[0], kind);
   }
 }

@@ -57,19 +57,21 @@ std::vector<std::string> MissingComponents(const eng::Node& node, const std::vec
   return missing;
 }
 
-bool RequireComponents(const Content& c, Report& r, const eng::Node& node, const std::vector<std::string>& required,
-                       Severity severity, const std::string& rule, const std::string& why) {
+bool RequireComponents(const Content& c, Report& r, const eng::Node& node,
+                       const std::vector<std::string>& required, Severity severity, const std::string& rule,
+                       const std::string& why) {
   std::vector<std::string> missing = MissingComponents(node, required);
   if (missing.empty()) return true;
-  r.Add(severity, c.Where(node), rule, "lacks the component" + std::string(missing.size() > 1 ? "s " : " ") +
-                                           JoinQuoted(missing) + (why.empty() ? "" : " (" + why + ")"));
+  r.Add(severity, c.Where(node), rule,
+        "lacks the component" + std::string(missing.size() > 1 ? "s " : " ") + JoinQuoted(missing) +
+            (why.empty() ? "" : " (" + why + ")"));
   return false;
 }
 
 namespace {
 
-void ApplyAt(const Content& c, Report& r, const eng::Node& reportAt, const eng::Node& searchRoot, bool directOnly,
-             const NodeRule& rule, const std::string& ruleId) {
+void ApplyAt(const Content& c, Report& r, const eng::Node& reportAt, const eng::Node& searchRoot,
+             bool directOnly, const NodeRule& rule, const std::string& ruleId) {
   std::vector<const eng::Node*> found;
   if (directOnly) {
     for (const auto& child : searchRoot.Children())
@@ -91,7 +93,8 @@ void ApplyAt(const Content& c, Report& r, const eng::Node& reportAt, const eng::
   }
   if (rule.components.empty()) return;
   if (rule.firstOnly) found.resize(1);
-  for (const eng::Node* n : found) RequireComponents(c, r, *n, rule.components, rule.severity, ruleId, rule.why);
+  for (const eng::Node* n : found)
+    RequireComponents(c, r, *n, rule.components, rule.severity, ruleId, rule.why);
 }
 
 }  // namespace
@@ -114,7 +117,8 @@ void ApplyNodeRule(const Content& c, Report& r, const eng::Node& holder, const N
     case Place::Front:
     case Place::Back:
       // A missing side is reported by the scene's own structure rule.
-      if (const eng::Node* s = side(rule.place == Place::Front ? "front" : "back")) ApplyAt(c, r, *s, *s, false, rule, ruleId);
+      if (const eng::Node* s = side(rule.place == Place::Front ? "front" : "back"))
+        ApplyAt(c, r, *s, *s, false, rule, ruleId);
       break;
     case Place::EachSide:
       for (const char* name : {"front", "back"})
@@ -123,7 +127,9 @@ void ApplyNodeRule(const Content& c, Report& r, const eng::Node& holder, const N
   }
 }
 
-Severity UnlessPlaceholders(const Content& c) { return c.AnyPlaceholder() ? Severity::Warning : Severity::Failure; }
+Severity UnlessPlaceholders(const Content& c) {
+  return c.AnyPlaceholder() ? Severity::Warning : Severity::Failure;
+}
 
 Location LevelLocation(const Content& c) {
   if (!c.Level()) return {"Scenes/Level.json", "-"};

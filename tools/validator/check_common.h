@@ -20,8 +20,9 @@ std::string JoinQuoted(const std::vector<std::string>& items);
 // The component types of `required` that the node lacks.
 std::vector<std::string> MissingComponents(const eng::Node& node, const std::vector<std::string>& required);
 // Reports the node if it lacks any of the types; returns true when it has them all.
-bool RequireComponents(const Content& c, Report& r, const eng::Node& node, const std::vector<std::string>& required,
-                       Severity severity, const std::string& rule, const std::string& why);
+bool RequireComponents(const Content& c, Report& r, const eng::Node& node,
+                       const std::vector<std::string>& required, Severity severity, const std::string& rule,
+                       const std::string& why);
 
 // Finds what the rule asks for below holder (a scene for Front, Back and
 // EachSide) and reports a shortfall at the holder, or a found node that

@@ -19,7 +19,8 @@ void CheckRoots(const Content& c, Report& r) {
   for (const eng::Node* n : FindAll(level, Match::Exact, kUICamera))
     if (ActiveInHierarchy(*n)) ui.push_back(n);
   if (ui.empty())
-    r.Fail(LevelLocation(c), "level-node", "needs an active node named \"UICamera\" with a Camera: the interface camera");
+    r.Fail(LevelLocation(c), "level-node",
+           "needs an active node named \"UICamera\" with a Camera: the interface camera");
   else if (ui.size() > 1)
     r.Fail(c.Where(*ui[1]), "name-unique", "a second active \"UICamera\": the game takes the first it finds");
   else
@@ -36,7 +37,8 @@ void CheckRoots(const Content& c, Report& r) {
   if (controllers.size() > 1)
     r.Fail(c.Where(*controllers[1]), "name-unique", "a second CameraController: the level start runs on one");
   const eng::Node& camera = *controllers[0];
-  if (!ActiveInHierarchy(camera)) r.Fail(c.Where(camera), "level-node", "the world camera must be active at load");
+  if (!ActiveInHierarchy(camera))
+    r.Fail(c.Where(camera), "level-node", "the world camera must be active at load");
   RequireComponents(c, r, camera, WorldCameraComponents(), Severity::Failure, "level-node",
                     "the level start finds them on the world camera's node");
 }
@@ -44,24 +46,28 @@ void CheckRoots(const Content& c, Report& r) {
 void CheckAmbience(const Content& c, Report& r, const SceneEntry& scene, const SceneRule* rule) {
   std::vector<const eng::Node*> found = FindAll(*scene.node, Match::Exact, "ambience");
   if (found.empty()) {
-    r.Fail(c.Where(*scene.node), "scene-ambience", "needs a node named \"ambience\": the scene's darkness indicator");
+    r.Fail(c.Where(*scene.node), "scene-ambience",
+           "needs a node named \"ambience\": the scene's darkness indicator");
     return;
   }
   if (found.size() > 1)
-    r.Fail(c.Where(*found[1]), "scene-ambience", "a second \"ambience\": the darkness test reads only the first");
+    r.Fail(c.Where(*found[1]), "scene-ambience",
+           "a second \"ambience\": the darkness test reads only the first");
   const eng::Node& amb = *found[0];
   if (!RequireComponents(c, r, amb, {"Sprite"}, Severity::Failure, "scene-ambience",
                          "its colour tells whether the scene is dark"))
     return;
   const auto* sprite = amb.Get<eng::Sprite>();
   if (sprite && sprite->color.Near(eng::Color{0, 0, 0, 1}))
-    r.Fail(c.Where(amb), "scene-ambience", "is authored opaque black, so the scene counts as dark from the start");
+    r.Fail(c.Where(amb), "scene-ambience",
+           "is authored opaque black, so the scene counts as dark from the start");
   const auto* box = amb.Get<eng::HitBox>();
   const bool tappable = rule && rule->ambienceTappable;
   if (tappable && !box)
     r.Fail(c.Where(amb), "scene-ambience", "needs a HitBox: a tap on it continues from this screen");
   if (!tappable && box && !box->trigger)
-    r.Fail(c.Where(amb), "scene-ambience", "its hit box must be a trigger: it covers the scene and would take every tap");
+    r.Fail(c.Where(amb), "scene-ambience",
+           "its hit box must be a trigger: it covers the scene and would take every tap");
 }
 
 void CheckSides(const Content& c, Report& r, const SceneEntry& scene) {
@@ -73,7 +79,8 @@ void CheckSides(const Content& c, Report& r, const SceneEntry& scene) {
     for (const eng::Node* n : found)
       if (n != direct)
         r.Fail(c.Where(*n), "scene-sides",
-               std::string("only the scene's side may be named ") + Quote(side) + ": the game finds sides by this name");
+               std::string("only the scene's side may be named ") + Quote(side) +
+                   ": the game finds sides by this name");
   }
 }
 
@@ -81,15 +88,17 @@ void CheckUniqueNames(const Content& c, Report& r, const SceneEntry& scene) {
   for (const std::string& name : UniqueSceneNames()) {
     std::vector<const eng::Node*> found = FindAll(*scene.node, Match::Exact, name);
     for (std::size_t i = 1; i < found.size(); ++i)
-      r.Fail(c.Where(*found[i]), "name-unique",
-             "a second " + Quote(name) + " in " + Quote(scene.name) + ": the game finds the first by its name");
+      r.Fail(
+          c.Where(*found[i]), "name-unique",
+          "a second " + Quote(name) + " in " + Quote(scene.name) + ": the game finds the first by its name");
   }
   for (const std::string& prefix : UniqueScenePrefixes()) {
     std::map<std::string, int> seen;
     for (const eng::Node* n : FindAll(*scene.node, Match::Prefix, prefix))
       if (++seen[n->Name()] == 2)
         r.Fail(c.Where(*n), "name-unique",
-               "a second " + Quote(n->Name()) + " in " + Quote(scene.name) + ": the game finds the first by its name");
+               "a second " + Quote(n->Name()) + " in " + Quote(scene.name) +
+                   ": the game finds the first by its name");
   }
 }
 
@@ -99,7 +108,8 @@ void CheckInside(const Content& c, Report& r, const SceneEntry& scene, const Sce
   bool inside = fields && fields->value("inside", false);
   if (inside != *rule.inside)
     r.Fail(c.Where(*scene.node), "scene-inside",
-           std::string("its SceneController must be authored with inside ") + (*rule.inside ? "true" : "false") +
+           std::string("its SceneController must be authored with inside ") +
+               (*rule.inside ? "true" : "false") +
                ": the camera fit and the lens follow it, and its name does not set it");
 }
 
@@ -170,16 +180,19 @@ void CheckLevel(const Content& c, Report& r) {
   for (const SceneEntry& scene : c.Scenes()) {
     const SceneRule* rule = FindSceneRule(scene.name);
     if (++count[scene.name] == 2)
-      r.Fail(c.Where(*scene.node), "scene-unique", "a second scene named " + Quote(scene.name) +
-                                                       ": scenes are found by their exact name");
+      r.Fail(c.Where(*scene.node), "scene-unique",
+             "a second scene named " + Quote(scene.name) + ": scenes are found by their exact name");
     if (!rule) r.Warn(c.Where(*scene.node), "scene-plan", "this scene is not in the world's plan");
     if (!ActiveInHierarchy(*scene.node))
-      r.Fail(c.Where(*scene.node), "scene-active", "must be active when the level loads: the game lists only active scenes");
+      r.Fail(c.Where(*scene.node), "scene-active",
+             "must be active when the level loads: the game lists only active scenes");
     if (scene.node->GetLayer() != eng::Layer::Default)
-      r.Fail(c.Where(*scene.node), "scene-layer", "must be on the \"Default\" layer: it is drawn and tapped in the world");
+      r.Fail(c.Where(*scene.node), "scene-layer",
+             "must be on the \"Default\" layer: it is drawn and tapped in the world");
     CheckSides(c, r, scene);
     if (scene.placeholder) {
-      r.Warn(c.Where(*scene.node), "scene-not-authored", "both sides are empty: the scene is not authored yet");
+      r.Warn(c.Where(*scene.node), "scene-not-authored",
+             "both sides are empty: the scene is not authored yet");
       continue;
     }
     CheckAmbience(c, r, scene, rule);
@@ -190,8 +203,8 @@ void CheckLevel(const Content& c, Report& r) {
   }
   for (const SceneRule& rule : SceneRules())
     if (!c.Scene(rule.name))
-      r.Fail(LevelLocation(c), "scene-missing", "the level has no scene named " + Quote(rule.name) +
-                                                " (a node with a SceneController)");
+      r.Fail(LevelLocation(c), "scene-missing",
+             "the level has no scene named " + Quote(rule.name) + " (a node with a SceneController)");
   CheckReach(c, r);
 }
 

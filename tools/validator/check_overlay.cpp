@@ -17,7 +17,8 @@ namespace {
 void ApplyHolderRules(const Content& c, Report& r, const eng::Node& root, const eng::Node* searchRoot,
                       const std::vector<HolderRule>& rules, const std::string& ruleId) {
   for (const HolderRule& row : rules) {
-    const eng::Node* holder = row.holder.empty() ? &root : FindFirst(searchRoot ? *searchRoot : root, Match::Exact, row.holder);
+    const eng::Node* holder =
+        row.holder.empty() ? &root : FindFirst(searchRoot ? *searchRoot : root, Match::Exact, row.holder);
     if (!holder) continue;
     ApplyNodeRule(c, r, *holder, row.node, ruleId);
     if (row.node.match != Match::Exact) continue;
@@ -25,7 +26,8 @@ void ApplyHolderRules(const Content& c, Report& r, const eng::Node& root, const 
     std::erase(found, holder);
     for (std::size_t i = 1; i < found.size(); ++i)
       r.Fail(c.Where(*found[i]), "name-unique",
-             "a second " + Quote(row.node.name) + " below " + Quote(holder->Name()) + ": the game takes the first");
+             "a second " + Quote(row.node.name) + " below " + Quote(holder->Name()) +
+                 ": the game takes the first");
     if (!found.empty() && !row.layer.empty() && row.layer != eng::LayerName(found[0]->GetLayer()))
       r.Fail(c.Where(*found[0]), ruleId, "must be on the " + Quote(row.layer) + " layer");
   }
@@ -39,18 +41,21 @@ void CheckEffects(const Content& c, Report& r) {
   }
   ApplyHolderRules(c, r, *c.Level(), effects, OverlayRules(), "overlay-node");
   if (!ActiveInHierarchy(*effects))
-    r.Fail(c.Where(*effects), "overlay-node", "\"Effects\" must be active when the level loads, so the game finds it");
+    r.Fail(c.Where(*effects), "overlay-node",
+           "\"Effects\" must be active when the level loads, so the game finds it");
 
   if (const eng::Node* honey = FindFirst(*effects, Match::Exact, "honey")) {
     if (honey->ActiveSelf())
-      r.Fail(c.Where(*honey), "overlay-node", "the honey jar template must be inactive: only its copies are shown");
+      r.Fail(c.Where(*honey), "overlay-node",
+             "the honey jar template must be inactive: only its copies are shown");
     if (const auto* box = honey->Get<eng::HitBox>(); box && box->trigger)
       r.Fail(c.Where(*honey), "overlay-node",
              "the honey jar's hit box must take part in picking, so a placed jar can be taken back");
   }
   if (const eng::Node* noise = FindFirst(*effects, Match::Exact, "Noise")) {
     if (noise->ChildCount() == 0 || !HasComponent(*noise->Child(0), "Sprite"))
-      r.Fail(c.Where(*noise), "overlay-node", "the noise needs a first child with a Sprite: the veil that fades out");
+      r.Fail(c.Where(*noise), "overlay-node",
+             "the noise needs a first child with a Sprite: the veil that fades out");
   }
 }
 
@@ -80,7 +85,8 @@ void CheckMapLinks(const Content& c, Report& r) {
       return;
     }
     if (!c.Scene(target))
-      r.Fail(c.Where(n), "map-target", "a " + role + " for " + Quote(target) + ", which is no scene of the level");
+      r.Fail(c.Where(n), "map-target",
+             "a " + role + " for " + Quote(target) + ", which is no scene of the level");
   });
 }
 
@@ -92,22 +98,26 @@ void CheckIntro(const Content& c, Report& r) {
   ApplyHolderRules(c, r, *c.Intro(), nullptr, IntroRules(), "intro-node");
   bool driver = false;
   Walk(*c.Intro(), [&](const eng::Node& n) { driver = driver || HasComponent(n, "Intro"); });
-  if (!driver) r.Fail(c.Where(*c.Intro()), "intro-node", "no node carries the Intro component that runs the sequence");
+  if (!driver)
+    r.Fail(c.Where(*c.Intro()), "intro-node", "no node carries the Intro component that runs the sequence");
 }
 
 void CheckTemplates(const Content& c, Report& r) {
   for (const TemplateRule& rule : TemplateRules()) {
     const eng::Node* root = c.Template(rule.path);
     if (!root) {
-      r.Fail({rule.path + ".json", "-"}, "template", "the game loads the template " + Quote(rule.path) + " by name");
+      r.Fail({rule.path + ".json", "-"}, "template",
+             "the game loads the template " + Quote(rule.path) + " by name");
       continue;
     }
-    RequireComponents(c, r, *root, rule.rootComponents, Severity::Failure, "template", "the game relies on them");
+    RequireComponents(c, r, *root, rule.rootComponents, Severity::Failure, "template",
+                      "the game relies on them");
     for (const NodeRule& node : rule.nodes) ApplyNodeRule(c, r, *root, node, "template");
   }
   for (const std::string& name : RequiredMaterials())
     if (!c.AssetExists("Materials/" + name, {".json"}))
-      r.Fail({"Materials/" + name + ".json", "-"}, "material", "the game loads the material " + Quote(name) + " by name");
+      r.Fail({"Materials/" + name + ".json", "-"}, "material",
+             "the game loads the material " + Quote(name) + " by name");
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ void CheckIndicator(const Content& c, Report& r, const SceneEntry& room) {
   const std::string name = "ind_" + room.name;
   const eng::Node* map = OverlayNode(c, "Map");
   if (!map) {
-    r.Fail(c.Where(*room.node), "room-indicator", "no \"Map\" below \"Effects\" holds its alarm indicator " + Quote(name));
+    r.Fail(c.Where(*room.node), "room-indicator",
+           "no \"Map\" below \"Effects\" holds its alarm indicator " + Quote(name));
     return;
   }
   const eng::Node* first = FindFirst(*map, Match::Contains, name);
@@ -33,7 +34,8 @@ void CheckIndicator(const Content& c, Report& r, const SceneEntry& room) {
   }
   if (first->Name() != name)
     r.Fail(c.Where(*first), "room-indicator",
-           "is the first node whose name contains " + Quote(name) + ", so the alarm logic takes it for the indicator");
+           "is the first node whose name contains " + Quote(name) +
+               ", so the alarm logic takes it for the indicator");
   else
     RequireComponents(c, r, *first, {"ObjectController", "Sprite"}, Severity::Failure, "room-indicator",
                       "it holds the alarm code and blinks during an alarm");
@@ -50,7 +52,8 @@ void CheckHatch(const Content& c, Report& r, const SceneEntry& room) {
     }
     if (!Contains(lua->Name(), "light_lua")) {
       r.Fail(c.Where(*lua), "room-hatch",
-             "is the hatch's first node containing \"lua\", so the hatch takes it for its alarm light \"light_lua\"");
+             "is the hatch's first node containing \"lua\", so the hatch takes it for its alarm light "
+             "\"light_lua\"");
       continue;
     }
     if (lua == alarmLight)
@@ -63,15 +66,17 @@ void CheckHatch(const Content& c, Report& r, const SceneEntry& room) {
                       "the alarm light blinks by showing and hiding");
   }
   if (alarmLight && !lightBelowHatch)
-    r.Fail(c.Where(*alarmLight), "room-hatch",
-           "the alarm light an alarm blinks (the scene's first \"light_lua\") must lie below the room's hatch");
+    r.Fail(
+        c.Where(*alarmLight), "room-hatch",
+        "the alarm light an alarm blinks (the scene's first \"light_lua\") must lie below the room's hatch");
 }
 
 void CheckGarbage(const Content& c, Report& r, const SceneEntry& room) {
   for (const eng::Node* garbage : SceneObjects(*room.node, Match::Contains, "musor")) {
     const eng::Node* marker = FindFirst(*garbage, Match::Contains, "lua");
     if (!marker)
-      r.Fail(c.Where(*garbage), "room-garbage", "the garbage has no marker \"lua\" below it: it could never be put out");
+      r.Fail(c.Where(*garbage), "room-garbage",
+             "the garbage has no marker \"lua\" below it: it could never be put out");
     else
       RequireComponents(c, r, *marker, {"ObjectController", "Sprite"}, Severity::Failure, "room-garbage",
                         "the marker blinks while the garbage is out");
@@ -98,15 +103,16 @@ void CheckHidingSpots(const Content& c, Report& r, const SceneEntry& room) {
   std::vector<const eng::Node*> spots = HidingSpots(*room.node);
   if (static_cast<int>(spots.size()) < kMinHidingSpots)
     r.Fail(c.Where(*room.node), "room-hiding",
-           "needs at least " + std::to_string(kMinHidingSpots) + " hiding spots (scene objects whose names contain " +
-               JoinQuoted(HidingWords()) + ", without \"light\" or \"shadow\"); it has " +
-               std::to_string(spots.size()));
+           "needs at least " + std::to_string(kMinHidingSpots) +
+               " hiding spots (scene objects whose names contain " + JoinQuoted(HidingWords()) +
+               ", without \"light\" or \"shadow\"); it has " + std::to_string(spots.size()));
   for (const eng::Node* spot : spots) {
     // A bear is placed at the first node whose name contains the spot's name.
     const eng::Node* placed = FindFirst(*room.node, Match::Contains, spot->Name());
     if (placed != spot) {
       r.Fail(c.Where(*placed), "room-hiding",
-             "a bear sent to the spot " + Quote(spot->Name()) + " shows up here, the first node containing that name");
+             "a bear sent to the spot " + Quote(spot->Name()) +
+                 " shows up here, the first node containing that name");
       continue;
     }
     if (!SideOf(*spot))
@@ -152,9 +158,11 @@ void CheckDarkening(const Content& c, Report& r, const SceneEntry& room) {
     bool covered = std::any_of(suffixes.begin(), suffixes.end(),
                                [&](const std::string& s) { return Contains(lamp->Name(), "light_" + s); });
     if (!covered)
-      r.Fail(c.Where(*lamp), "room-switch",
-             "no switch pair of the room puts out this lamp: a lamp must contain \"light_\" and a pair's suffix "
-             "(suffixes here: " + JoinQuoted(suffixes) + "), or the room can never be dark");
+      r.Fail(
+          c.Where(*lamp), "room-switch",
+          "no switch pair of the room puts out this lamp: a lamp must contain \"light_\" and a pair's suffix "
+          "(suffixes here: " +
+              JoinQuoted(suffixes) + "), or the room can never be dark");
   }
 }
 

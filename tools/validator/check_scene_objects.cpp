@@ -64,9 +64,9 @@ void CheckSwitches(const Content& c, Report& r, const SceneEntry& scene) {
     });
     if (!partner)
       r.Fail(c.Where(*s), "switch-pair",
-             std::string("has no ") + (off ? "on-variant" : "off-variant") + " with the suffix " + Quote(suffix) +
-                 " (the text after the last \"_\"): its lights could be put " + (off ? "on" : "out") +
-                 " but never back");
+             std::string("has no ") + (off ? "on-variant" : "off-variant") + " with the suffix " +
+                 Quote(suffix) + " (the text after the last \"_\"): its lights could be put " +
+                 (off ? "on" : "out") + " but never back");
     if (!off && Below(*scene.node, Match::Contains, "light_" + suffix).empty())
       r.Fail(c.Where(*s), "switch-pair",
              "switches nothing: no node of the scene contains " + Quote("light_" + suffix));
@@ -86,7 +86,9 @@ std::optional<Rect> PickBox(const eng::Node& n) {
   return Rect{centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh};
 }
 
-bool Overlap(const Rect& a, const Rect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
 
 // A pickable part of the open box over the box itself takes the tap that should silence it.
 void CheckOpenBoxClear(const Content& c, Report& r, const eng::Node& box, const eng::Node& open) {
@@ -120,7 +122,8 @@ void CheckAppliances(const Content& c, Report& r, const SceneEntry& scene) {
                         "the " + rule.what + " is tapped, rocked about its hit box and given a timer");
       const eng::Node* side = SideOf(*a);
       if (rule.onSide && !side)
-        r.Fail(c.Where(*a), "appliance-parts", "must lie on a side (\"front\" or \"back\"): its timer is made there");
+        r.Fail(c.Where(*a), "appliance-parts",
+               "must lie on a side (\"front\" or \"back\"): its timer is made there");
       for (const PartRule& part : rule.parts) {
         const eng::Node* holder = part.relation == Relation::Below ? a : side;
         if (!holder) continue;
@@ -147,7 +150,8 @@ void CheckAppliances(const Content& c, Report& r, const SceneEntry& scene) {
     if (HasComponent(*n, "ObjectController")) bases.push_back(n);
   if (!bases.empty() && !FindFirst(*scene.node, Match::Contains, "trubka"))
     r.Fail(c.Where(*bases.front()), "phone-base",
-           "a telephone base without a handset \"trubka\" in " + Quote(scene.name) + ": a tap on it hangs up nothing");
+           "a telephone base without a handset \"trubka\" in " + Quote(scene.name) +
+               ": a tap on it hangs up nothing");
 }
 
 void CheckAllAppliancesPlaced(const Content& c, Report& r) {
@@ -158,7 +162,8 @@ void CheckAllAppliancesPlaced(const Content& c, Report& r) {
     });
     if (!placed)
       r.Add(UnlessPlaceholders(c), LevelLocation(c), "appliances-present",
-            "no scene holds the " + rule.what + " " + Quote(rule.requiredName) + ": every noise appliance appears somewhere");
+            "no scene holds the " + rule.what + " " + Quote(rule.requiredName) +
+                ": every noise appliance appears somewhere");
   }
 }
 

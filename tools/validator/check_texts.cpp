@@ -18,7 +18,8 @@ bool IsOneOf(const std::string& key, const std::vector<std::string>& keys) {
 // Numbers and other texts without a lower-case letter show as written; keys
 // beginning with "num" always read as empty; an empty key is set by code.
 bool ShowsAsWritten(const std::string& key) {
-  return key.starts_with("num") || std::none_of(key.begin(), key.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
+  return key.starts_with("num") ||
+         std::none_of(key.begin(), key.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
 }
 
 bool IsKeyCharacter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_'; }
@@ -31,27 +32,32 @@ void CheckFile(const Content& c, Report& r, const std::string& language) {
     return;
   }
   if (t->pieces % 2 == 0)
-    r.Fail({file, "-"}, "text-format", "an odd number of double quotes: a stray one turns the texts after it into keys");
+    r.Fail({file, "-"}, "text-format",
+           "an odd number of double quotes: a stray one turns the texts after it into keys");
   if (t->tail.find_first_not_of(" \r\n") != std::string::npos)
     r.Fail({file, "-"}, "text-format", "text after the last pair is a key without a text");
   std::set<std::string> seen;
   for (const std::string& key : t->keysInOrder) {
     if (key.empty() || !std::all_of(key.begin(), key.end(), IsKeyCharacter))
-      r.Fail({file, key}, "text-format", "not a key of lower-case letters, digits and \"_\" (a shifted pair?)");
+      r.Fail({file, key}, "text-format",
+             "not a key of lower-case letters, digits and \"_\" (a shifted pair?)");
     else if (key.starts_with("num"))
       r.Fail({file, key}, "text-format", "a key beginning with \"num\" always reads as empty text");
     if (!seen.insert(key).second) r.Fail({file, key}, "text-format", "defined twice: the later text wins");
   }
   for (const std::string& key : BuiltInTextKeys())
-    if (t->Has(key)) r.Fail({file, key}, "text-builtin", "the game adds this key itself: the file must not define it");
+    if (t->Has(key))
+      r.Fail({file, key}, "text-builtin", "the game adds this key itself: the file must not define it");
   for (const std::string& key : RequiredTextKeys())
     if (!t->Has(key)) r.Fail({file, key}, "text-key", "the game names this key; the file lacks it");
-  if (auto it = t->items.find("hinthoney"); it != t->items.end() && it->second.find('\n') == std::string::npos)
-    r.Fail({file, "hinthoney"}, "text-key", "the game cuts this text before its last line feed, and it has none");
+  if (auto it = t->items.find("hinthoney");
+      it != t->items.end() && it->second.find('\n') == std::string::npos)
+    r.Fail({file, "hinthoney"}, "text-key",
+           "the game cuts this text before its last line feed, and it has none");
 }
 
-void CheckKeyAt(const Content& c, Report& r, const eng::Node& n, const std::string& key, const std::string& rule,
-                const std::string& what) {
+void CheckKeyAt(const Content& c, Report& r, const eng::Node& n, const std::string& key,
+                const std::string& rule, const std::string& what) {
   if (ShowsAsWritten(key) || IsOneOf(key, BuiltInTextKeys()) || IsOneOf(key, CodeSetTextKeys())) return;
   for (const std::string& language : Languages()) {
     const TextTable* t = c.Texts(language);
@@ -62,7 +68,8 @@ void CheckKeyAt(const Content& c, Report& r, const eng::Node& n, const std::stri
 
 void CheckLabels(const Content& c, Report& r, const eng::Node& root) {
   Walk(root, [&](const eng::Node& n) {
-    if (HasComponent(n, "TextController")) CheckKeyAt(c, r, n, Resource(n), "label-key", "shows the text key");
+    if (HasComponent(n, "TextController"))
+      CheckKeyAt(c, r, n, Resource(n), "label-key", "shows the text key");
   });
 }
 

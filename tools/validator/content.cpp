@@ -92,7 +92,8 @@ Content::Content(fs::path root) : assets_(std::move(root)) {
   }
 
   for (const char* language : {"en", "ru"})
-    if (auto text = assets_.ReadText(std::string("Text/") + language)) texts_[language] = ParseTextTable(*text);
+    if (auto text = assets_.ReadText(std::string("Text/") + language))
+      texts_[language] = ParseTextTable(*text);
 
   IndexScenes();
 }

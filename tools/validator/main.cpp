@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     if (warnings || f.severity == validator::Severity::Failure)
       std::printf("%s\n", validator::FormatFinding(f).c_str());
   const std::size_t failures = report.Count(validator::Severity::Failure);
-  std::fprintf(stderr, "nw_validate: %zu failure%s, %zu warning%s in %s\n", failures, failures == 1 ? "" : "s",
-               report.Count(validator::Severity::Warning),
+  std::fprintf(stderr, "nw_validate: %zu failure%s, %zu warning%s in %s\n", failures,
+               failures == 1 ? "" : "s", report.Count(validator::Severity::Warning),
                report.Count(validator::Severity::Warning) == 1 ? "" : "s", folder.c_str());
   return failures == 0 ? 0 : 1;
 }

@@ -16,7 +16,9 @@ namespace validator {
 enum class Match { Exact, Contains, Prefix };
 
 bool NameMatches(std::string_view name, Match match, std::string_view pattern);
-inline bool Contains(std::string_view s, std::string_view word) { return s.find(word) != std::string_view::npos; }
+inline bool Contains(std::string_view s, std::string_view word) {
+  return s.find(word) != std::string_view::npos;
+}
 
 // Depth-first, parents before children, the start node first.
 void Walk(const eng::Node& root, const std::function<void(const eng::Node&)>& visit);

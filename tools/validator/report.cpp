@@ -11,8 +11,8 @@ void Report::Add(Severity severity, Location where, std::string rule, std::strin
 }
 
 std::size_t Report::Count(Severity severity) const {
-  return static_cast<std::size_t>(
-      std::count_if(findings_.begin(), findings_.end(), [&](const Finding& f) { return f.severity == severity; }));
+  return static_cast<std::size_t>(std::count_if(findings_.begin(), findings_.end(),
+                                                [&](const Finding& f) { return f.severity == severity; }));
 }
 
 std::string FormatFinding(const Finding& f) {

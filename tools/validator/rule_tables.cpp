@@ -33,12 +33,18 @@ NodeRule Plan(std::string name, Place place) {
 }
 
 std::vector<NodeRule> GuestRoomPlan() {
-  return {Plan("bed", Place::Front),        Plan("chair", Place::Front),
-          Plan("table", Place::Front),      Plan("shkaf", Place::Front),
-          Plan("light_lamp1", Place::Front), Plan("switch_lamp", Place::Front),
-          Plan("switch_off_lamp", Place::Front), Plan("door_motel_center", Place::Front),
-          Plan("trubka", Place::Back),      Plan("phone", Place::Back),
-          Plan("budilnik", Place::Back),    Plan("light_shum", Place::Back)};
+  return {Plan("bed", Place::Front),
+          Plan("chair", Place::Front),
+          Plan("table", Place::Front),
+          Plan("shkaf", Place::Front),
+          Plan("light_lamp1", Place::Front),
+          Plan("switch_lamp", Place::Front),
+          Plan("switch_off_lamp", Place::Front),
+          Plan("door_motel_center", Place::Front),
+          Plan("trubka", Place::Back),
+          Plan("phone", Place::Back),
+          Plan("budilnik", Place::Back),
+          Plan("light_shum", Place::Back)};
 }
 
 SceneRule Room(std::string name, std::vector<NodeRule> nodes) {
@@ -65,44 +71,51 @@ SceneRule Walkable(std::string name, std::vector<NodeRule> nodes) {
 std::vector<SceneRule> MakeSceneRules() {
   std::vector<SceneRule> s;
 
-  s.push_back(Screen(
-      "motel_day",
-      {Need("dver_play", Place::Front, kTappable, "the story door"),
-       Need("frame_play", Place::Front, kTappable, "the story door's frame"),
-       Need("label_play", Place::Front, kLabel, "the story door's label"),
-       Need("dver_shop", Place::Front, kTappable, "the bestiary door"),
-       Need("frame_shop", Place::Front, kTappable, "the bestiary door's frame"),
-       Need("label_shop", Place::Front, kLabel, "the bestiary door's label"),
-       Need("dver_survival", Place::Front, kTappable, "the survival door"),
-       Need("frame_survival", Place::Front, kTappable, "the survival door's frame"),
-       Need("label_survival", Place::Front, kLabel, "the survival door's label"),
-       Need("rot_left", Place::Front, kTappable, "the arrow that chooses the night before"),
-       Need("rot_right", Place::Front, kTappable, "the arrow that chooses the next night"),
-       Need("label_swipe", Place::Front, kLabel, "the swipe hint, hidden on the first night"),
-       Need("frame_swipe", Place::Front, {}, "the swipe hint's frame"),
-       Need("label_daynum", Place::SceneChild, kLabel, "the night number: outside the sides, so a turn shows no stale copy"),
-       Need("closed", Place::SceneChild, kPicture, "the lock marker of a night not yet open"),
-       Plan("window5", Place::Front), Plan("light_banka", Place::Anywhere), Plan("light_gir1", Place::Anywhere),
-       Plan("light_extra56", Place::Anywhere), Plan("light_extra57", Place::Anywhere),
-       Plan("label_bestiary", Place::Anywhere), Plan("frame_bestiary", Place::Anywhere)}));
+  s.push_back(Screen("motel_day",
+                     {Need("dver_play", Place::Front, kTappable, "the story door"),
+                      Need("frame_play", Place::Front, kTappable, "the story door's frame"),
+                      Need("label_play", Place::Front, kLabel, "the story door's label"),
+                      Need("dver_shop", Place::Front, kTappable, "the bestiary door"),
+                      Need("frame_shop", Place::Front, kTappable, "the bestiary door's frame"),
+                      Need("label_shop", Place::Front, kLabel, "the bestiary door's label"),
+                      Need("dver_survival", Place::Front, kTappable, "the survival door"),
+                      Need("frame_survival", Place::Front, kTappable, "the survival door's frame"),
+                      Need("label_survival", Place::Front, kLabel, "the survival door's label"),
+                      Need("rot_left", Place::Front, kTappable, "the arrow that chooses the night before"),
+                      Need("rot_right", Place::Front, kTappable, "the arrow that chooses the next night"),
+                      Need("label_swipe", Place::Front, kLabel, "the swipe hint, hidden on the first night"),
+                      Need("frame_swipe", Place::Front, {}, "the swipe hint's frame"),
+                      Need("label_daynum", Place::SceneChild, kLabel,
+                           "the night number: outside the sides, so a turn shows no stale copy"),
+                      Need("closed", Place::SceneChild, kPicture, "the lock marker of a night not yet open"),
+                      Plan("window5", Place::Front),
+                      Plan("light_banka", Place::Anywhere),
+                      Plan("light_gir1", Place::Anywhere),
+                      Plan("light_extra56", Place::Anywhere),
+                      Plan("light_extra57", Place::Anywhere),
+                      Plan("label_bestiary", Place::Anywhere),
+                      Plan("frame_bestiary", Place::Anywhere)}));
 
-  SceneRule mail = Screen("scene_mail", {Need("label_textmail", Place::Front, kLabel, "the letter typed before a night"),
-                                         Need("label_textdate", Place::Front, kLabel, "the survival calendar's days"),
-                                         Need("label_textmon", Place::Front, kLabel, "the survival calendar's month"),
-                                         Need("label_textyear", Place::Front, kLabel, "the survival calendar's year"),
-                                         Plan("zamok", Place::Front), Plan("spine", Place::Front),
-                                         Plan("light_ind", Place::Front), Plan("light_screen", Place::Front)});
+  SceneRule mail =
+      Screen("scene_mail", {Need("label_textmail", Place::Front, kLabel, "the letter typed before a night"),
+                            Need("label_textdate", Place::Front, kLabel, "the survival calendar's days"),
+                            Need("label_textmon", Place::Front, kLabel, "the survival calendar's month"),
+                            Need("label_textyear", Place::Front, kLabel, "the survival calendar's year"),
+                            Plan("zamok", Place::Front), Plan("spine", Place::Front),
+                            Plan("light_ind", Place::Front), Plan("light_screen", Place::Front)});
   mail.ambienceTappable = true;
   s.push_back(mail);
 
-  s.push_back(Screen("screen_bestiary",
-                     {Need("label_bestclose", Place::EachSide, kLabel, "closes the bestiary from either side"),
-                      Need("bpos", Place::SceneChild, kPicture, "where the shown bear stands, on both sides"),
-                      Need("label_binfo", Place::SceneChild, kLabel, "the shown bear's description"),
-                      Plan("bswipe", Place::Front), Plan("light_ind", Place::Front), Plan("light_screen", Place::Front)}));
+  s.push_back(Screen(
+      "screen_bestiary",
+      {Need("label_bestclose", Place::EachSide, kLabel, "closes the bestiary from either side"),
+       Need("bpos", Place::SceneChild, kPicture, "where the shown bear stands, on both sides"),
+       Need("label_binfo", Place::SceneChild, kLabel, "the shown bear's description"),
+       Plan("bswipe", Place::Front), Plan("light_ind", Place::Front), Plan("light_screen", Place::Front)}));
 
-  SceneRule win = Screen("screen_win", {Need("label_win", Place::Front, kLabel, "the result"),
-                                        Need("label_whywin", Place::Front, kLabel, "the ending's second line")});
+  SceneRule win =
+      Screen("screen_win", {Need("label_win", Place::Front, kLabel, "the result"),
+                            Need("label_whywin", Place::Front, kLabel, "the ending's second line")});
   win.ambienceTappable = true;
   s.push_back(win);
   SceneRule failed = Screen("screen_failed", {Need("label_failed", Place::Front, kLabel, "the result"),
@@ -110,41 +123,45 @@ std::vector<SceneRule> MakeSceneRules() {
   failed.ambienceTappable = true;
   s.push_back(failed);
 
-  s.push_back(Walkable("motel_center", {Plan("kryshka", Place::Front), Plan("light_extra2", Place::Front),
-                                        Plan("door_motel_left", Place::Front), Plan("door_motel_right", Place::Front),
-                                        Plan("door_motel_polyana", Place::Back)}));
+  s.push_back(
+      Walkable("motel_center", {Plan("kryshka", Place::Front), Plan("light_extra2", Place::Front),
+                                Plan("door_motel_left", Place::Front), Plan("door_motel_right", Place::Front),
+                                Plan("door_motel_polyana", Place::Back)}));
   s.push_back(Walkable("motel_left", {Plan("light_title", Place::Front), Plan("light_extra4", Place::Front),
                                       Plan("door_motel_center", Place::EachSide)}));
-  s.push_back(Walkable("motel_right",
-                       {Need("timeupfg", Place::Front, kPicture, "the time-up stage's foreground"),
-                        Need("timeupbg", Place::Front, kDevice, "the time-up stage: the bear is placed by its hit box"),
-                        Plan("light_or6", Place::Front), Plan("light_clu", Place::Front), Plan("window55", Place::Front),
-                        Plan("door_motel_center", Place::EachSide)}));
-  s.push_back(Walkable("motel_polyana", {Plan("light_extra2", Place::Front), Plan("light_extra23", Place::Front),
-                                         Plan("door_motel_center", Place::Back)}));
+  s.push_back(Walkable(
+      "motel_right",
+      {Need("timeupfg", Place::Front, kPicture, "the time-up stage's foreground"),
+       Need("timeupbg", Place::Front, kDevice, "the time-up stage: the bear is placed by its hit box"),
+       Plan("light_or6", Place::Front), Plan("light_clu", Place::Front), Plan("window55", Place::Front),
+       Plan("door_motel_center", Place::EachSide)}));
+  s.push_back(
+      Walkable("motel_polyana", {Plan("light_extra2", Place::Front), Plan("light_extra23", Place::Front),
+                                 Plan("door_motel_center", Place::Back)}));
 
   for (const char* name : {"room_1", "room_2", "room_3", "room_4"}) {
     std::vector<NodeRule> nodes = GuestRoomPlan();
     if (std::string(name) == "room_2") nodes.push_back(Plan("door_toy_train", Place::Front));
     s.push_back(Room(name, nodes));
   }
-  s.push_back(Room("room_guard", {Plan("table", Place::Front), Plan("chair", Place::Front), Plan("clock", Place::Front),
-                                  Plan("chaynik", Place::Front), Plan("holodilnik", Place::Back),
-                                  Plan("trubka", Place::Back), Plan("phone", Place::Back),
-                                  Plan("door_motel_left", Place::Front)}));
-  s.push_back(Room("room_storage", {Plan("table", Place::Front), Plan("chair", Place::Front), Plan("fbox", Place::Front),
-                                    Plan("fbox_open", Place::Front), Plan("musicbox", Place::Front),
-                                    Plan("kosilka", Place::Back), Plan("door_motel_left", Place::Front)}));
+  s.push_back(Room("room_guard", {Plan("table", Place::Front), Plan("chair", Place::Front),
+                                  Plan("clock", Place::Front), Plan("chaynik", Place::Front),
+                                  Plan("holodilnik", Place::Back), Plan("trubka", Place::Back),
+                                  Plan("phone", Place::Back), Plan("door_motel_left", Place::Front)}));
+  s.push_back(Room("room_storage",
+                   {Plan("table", Place::Front), Plan("chair", Place::Front), Plan("fbox", Place::Front),
+                    Plan("fbox_open", Place::Front), Plan("musicbox", Place::Front),
+                    Plan("kosilka", Place::Back), Plan("door_motel_left", Place::Front)}));
   s.push_back(Room("room_club", {Plan("light_gir1", Place::Front), Plan("light_lamp1", Place::Front),
                                  Plan("cooler1", Place::Front), Plan("cooler2", Place::Front),
-                                 Plan("igrushki", Place::Front), Plan("chair", Place::Front), Plan("table", Place::Front),
-                                 Plan("trubka", Place::Back), Plan("phone", Place::Back),
-                                 Plan("door_motel_right", Place::Front)}));
+                                 Plan("igrushki", Place::Front), Plan("chair", Place::Front),
+                                 Plan("table", Place::Front), Plan("trubka", Place::Back),
+                                 Plan("phone", Place::Back), Plan("door_motel_right", Place::Front)}));
   s.push_back(Room("room_barn", {Plan("kadka", Place::Front), Plan("stiralka", Place::Front),
                                  Plan("kosilka", Place::Front), Plan("door_motel_right", Place::Front)}));
-  s.push_back(Room("room_toilet", {Plan("unitaz", Place::Front), Plan("bachok", Place::Front),
-                                   Plan("shkaf", Place::Front), Plan("light_lamp1", Place::Front),
-                                   Plan("door_motel_left", Place::Front)}));
+  s.push_back(Room("room_toilet",
+                   {Plan("unitaz", Place::Front), Plan("bachok", Place::Front), Plan("shkaf", Place::Front),
+                    Plan("light_lamp1", Place::Front), Plan("door_motel_left", Place::Front)}));
 
   SceneRule train = Walkable(
       "toy_train", {Need("cabinparovoz", Place::Front, kDevice, "the toy train's cabin, with its timer"),
@@ -154,15 +171,17 @@ std::vector<SceneRule> MakeSceneRules() {
   train.inside = true;
   s.push_back(train);
 
-  s.push_back(Walkable("room_prohod",
-                       {Need("door_forest_forward", Place::EachSide, kTappable, "a forest turn: either side may be shown"),
-                        Need("door_forest_back", Place::EachSide, kTappable, "a forest turn: either side may be shown"),
-                        Need("hizhina", Place::Front, {"ObjectController"}, "the hut shown halfway along the way"),
-                        NeedUnder("door_room_izba", "hizhina", kTappable, "the hut's door moves with the hut")}));
+  s.push_back(Walkable(
+      "room_prohod",
+      {Need("door_forest_forward", Place::EachSide, kTappable, "a forest turn: either side may be shown"),
+       Need("door_forest_back", Place::EachSide, kTappable, "a forest turn: either side may be shown"),
+       Need("hizhina", Place::Front, {"ObjectController"}, "the hut shown halfway along the way"),
+       NeedUnder("door_room_izba", "hizhina", kTappable, "the hut's door moves with the hut")}));
 
-  SceneRule izba = Walkable("room_izba", {Need("window", Place::Back, {"Sprite"}, "the lumberjack looks in here"),
-                                          Plan("table", Place::Front), Plan("bed", Place::Front),
-                                          Plan("light_lamp1", Place::Front), Plan("door_room_prohod", Place::Front)});
+  SceneRule izba =
+      Walkable("room_izba", {Need("window", Place::Back, {"Sprite"}, "the lumberjack looks in here"),
+                             Plan("table", Place::Front), Plan("bed", Place::Front),
+                             Plan("light_lamp1", Place::Front), Plan("door_room_prohod", Place::Front)});
   izba.darkenable = true;  // hiding from the lumberjack needs a dark hut
   s.push_back(izba);
   return s;
@@ -191,21 +210,25 @@ const std::vector<NodeRule>& AlarmRoomNodes() {
     };
     std::vector<NodeRule> r;
     r.push_back(contains("luk", kDevice, "the hatch the player holds shut to fix an alarm", "room-hatch"));
-    NodeRule hatchSide = contains("luk", {}, "the fixing hint fires only while the back side shows", "room-hatch");
+    NodeRule hatchSide =
+        contains("luk", {}, "the fixing hint fires only while the back side shows", "room-hatch");
     hatchSide.place = Place::Back;
     hatchSide.severity = Severity::Warning;
     r.push_back(hatchSide);
-    r.push_back(contains("prov", kPicture, "a wire: an alarm hangs sparks below it, sorted after its sprite", "room-wires"));
-    r.push_back(contains("light_lamp", kPicture, "a lamp: the room is lit while one shows, and an alarm puts it out",
-                         "room-lamps"));
-    NodeRule digits = Need("label_num", Place::Anywhere, kLabel, "labels that can show an alarm code's hidden digit");
+    r.push_back(contains("prov", kPicture, "a wire: an alarm hangs sparks below it, sorted after its sprite",
+                         "room-wires"));
+    r.push_back(contains("light_lamp", kPicture,
+                         "a lamp: the room is lit while one shows, and an alarm puts it out", "room-lamps"));
+    NodeRule digits =
+        Need("label_num", Place::Anywhere, kLabel, "labels that can show an alarm code's hidden digit");
     digits.match = Match::Prefix;
     digits.min = kMinDigitLabels;
     digits.rule = "room-digits";
     r.push_back(digits);
     r.push_back(contains("musor", kDevice, "garbage that can hide a code digit", "room-garbage"));
-    NodeRule window = Need("window", Place::Back, {"Sprite"},
-                           "the window a bear looks in through; a window watch turns the view to the back side");
+    NodeRule window =
+        Need("window", Place::Back, {"Sprite"},
+             "the window a bear looks in through; a window watch turns the view to the back side");
     window.rule = "room-window";
     r.push_back(window);
     return r;
@@ -274,8 +297,8 @@ const std::vector<ApplianceRule>& ApplianceRules() {
     r.push_back(fbox);
     ApplianceRule musicbox = noise("musicbox", "musicbox", "music box");
     musicbox.oncePerScene = true;
-    musicbox.parts.push_back(part(Match::Exact, "disk", Relation::Below, {"ObjectController"}, Severity::Failure,
-                                  "the disk that turns while it plays"));
+    musicbox.parts.push_back(part(Match::Exact, "disk", Relation::Below, {"ObjectController"},
+                                  Severity::Failure, "the disk that turns while it plays"));
     musicbox.parts.push_back(part(Match::Exact, "mboxtop", Relation::Below, {"HitBox"}, Severity::Warning,
                                   "the lid, tapped like the box"));
     r.push_back(musicbox);
@@ -294,10 +317,10 @@ const std::vector<ApplianceRule>& ApplianceRules() {
     clock.match = Match::Exact;
     clock.word = "clock";
     clock.what = "wall clock";
-    clock.parts.push_back(
-        part(Match::Exact, "clock_min", Relation::Below, {"ObjectController"}, Severity::Failure, "the minute hand"));
-    clock.parts.push_back(
-        part(Match::Exact, "clock_hour", Relation::Below, {"ObjectController"}, Severity::Failure, "the hour hand"));
+    clock.parts.push_back(part(Match::Exact, "clock_min", Relation::Below, {"ObjectController"},
+                               Severity::Failure, "the minute hand"));
+    clock.parts.push_back(part(Match::Exact, "clock_hour", Relation::Below, {"ObjectController"},
+                               Severity::Failure, "the hour hand"));
     r.push_back(clock);
 
     ApplianceRule train;
@@ -305,10 +328,10 @@ const std::vector<ApplianceRule>& ApplianceRules() {
     train.what = "toy train";
     train.components = kDevice;
     train.onSide = true;
-    train.parts.push_back(part(Match::Contains, "svetparovoz", Relation::SameSide, {"Sprite"}, Severity::Failure,
-                               "the headlight that fades in before the train"));
-    train.parts.push_back(part(Match::Contains, "light_parovoz", Relation::SameSide, {"Sprite"}, Severity::Failure,
-                               "the second glow, coloured as the headlight"));
+    train.parts.push_back(part(Match::Contains, "svetparovoz", Relation::SameSide, {"Sprite"},
+                               Severity::Failure, "the headlight that fades in before the train"));
+    train.parts.push_back(part(Match::Contains, "light_parovoz", Relation::SameSide, {"Sprite"},
+                               Severity::Failure, "the second glow, coloured as the headlight"));
     r.push_back(train);
     return r;
   }();
@@ -327,10 +350,14 @@ const std::vector<WordRule>& BehaviourWords() {
       {"honey", {}, "a honey jar: a bear eats it, a tap takes it back"},
       {"bear", {}, "a bear: counts as a bear out in the night, never tinted"},
       // The menu's and the east yard's lit windows are set up by what their names contain.
-      {"window", {"window", "window5", "window5_*", "window55", "window55_*"}, "the window a bear looks in through"},
+      {"window",
+       {"window", "window5", "window5_*", "window55", "window55_*"},
+       "the window a bear looks in through"},
       {"luk", {"luk", "luk#", "luk_*"}, "an alarm hatch"},
       {"prov", {"prov", "prov#", "prov_*"}, "a wire: sparks fly from it in an alarm"},
-      {"lua", {"lua", "lua#", "lua_*", "light_lua", "light_lua#", "light_lua_*"}, "an alarm light or garbage marker"},
+      {"lua",
+       {"lua", "lua#", "lua_*", "light_lua", "light_lua#", "light_lua_*"},
+       "an alarm light or garbage marker"},
       {"musor", {"musor", "musor#", "musor_*"}, "garbage"},
       {"electro", {}, "an alarm's sparks"},
       {"label_", {"label_*"}, "a text label"},
@@ -372,9 +399,9 @@ const std::vector<std::string>& MeantNames() {
 }
 
 const std::vector<BearKind>& BearKinds() {
-  static const std::vector<BearKind> kinds = {{"bear", false},         {"bearsister", false}, {"beardoctor", false},
-                                              {"bearmask", true},      {"bearuncle", false},  {"bearlumber", false},
-                                              {"bearskeleton", false}, {"bearshadow", false}};
+  static const std::vector<BearKind> kinds = {
+      {"bear", false},      {"bearsister", false}, {"beardoctor", false},   {"bearmask", true},
+      {"bearuncle", false}, {"bearlumber", false}, {"bearskeleton", false}, {"bearshadow", false}};
   return kinds;
 }
 
@@ -416,8 +443,10 @@ const std::vector<HolderRule>& OverlayRules() {
     add("Info", Need("itext", Place::Anywhere, kLabel, "the info panel's hint text"));
     add("Effects", Need("BlackScreen", Place::Anywhere, {}, "the fade"));
     add("Effects", Need("Borders", Place::Anywhere, {}, "the screen's borders"));
-    for (const char* fx : {"Rain", "Salut", "Electro"})
-      add("Effects", Need(fx, Place::Anywhere, {"Particles"}, "a particle effect the game switches or copies"));
+    add("Effects", Need("Rain", Place::Anywhere, {}, "the rain, switched on in rainy scenes"));
+    add("Effects", Need("Salut", Place::Anywhere, {}, "the fireworks, switched on by a win"));
+    add("Effects", Need("Electro", Place::Anywhere, {"Particles"},
+                        "the sparks copied below a room's wires in an alarm"));
     add("Effects", Need("Muhi", Place::Anywhere, {}, "the fly swarm copied to lamps"));
     add("Effects", Need("honey", Place::Anywhere, kDevice, "the honey jar copied into scenes"), "Default");
 
@@ -442,7 +471,8 @@ const std::vector<HolderRule>& OverlayRules() {
     add("Cell", Need("med", Place::Anywhere, {"HitBox"}, "puts out a honey jar"));
     add("Cell", Need("label_cell_mcount", Place::Anywhere, kLabel, "the honey jars left"));
     add("Cell", contains("cell_mcount", {"Text"}, "the first match is where the jar count is shown"));
-    add("Cell", Need("label_cell_time", Place::Anywhere, kLabel, "the night clock, tapped to slide the phone"));
+    add("Cell",
+        Need("label_cell_time", Place::Anywhere, kLabel, "the night clock, tapped to slide the phone"));
     add("Cell", contains("cell_time", {"Text"}, "the first match is where the clock is shown"));
     add("Cell", Need("cell_tomenu", Place::Anywhere, {"HitBox"}, "asks to leave the night"));
     add("Cell", Need("label_tomenu", Place::Anywhere, kLabel, "the menu button's label"));
@@ -461,7 +491,8 @@ const std::vector<HolderRule>& OverlayRules() {
     add("Effects", Need("DVR", Place::Anywhere, {"DVRController"}, "the camera viewer"), "UI");
     add("DVR", Need("cam_close", Place::Anywhere, {"HitBox"}, "closes the camera viewer"));
     add("DVR", Need("cam_name", Place::Anywhere, {"Text"}, "the watched scene's caption"));
-    add("DVR", Need("Noise", Place::SceneChild, {"Sprite"}, "the flickering noise; its first child is the green veil"));
+    add("DVR", Need("Noise", Place::SceneChild, {"Sprite"},
+                    "the flickering noise; its first child is the green veil"));
     return r;
   }();
   return rules;
@@ -470,7 +501,9 @@ const std::vector<HolderRule>& OverlayRules() {
 const std::vector<HolderRule>& IntroRules() {
   static const std::vector<HolderRule> rules = [] {
     std::vector<HolderRule> r;
-    auto add = [&](std::string holder, NodeRule node) { r.push_back({std::move(holder), std::move(node), ""}); };
+    auto add = [&](std::string holder, NodeRule node) {
+      r.push_back({std::move(holder), std::move(node), ""});
+    };
     add("", Need("Effects", Place::Anywhere, {}, "the intro's moving forest and house"));
     for (const char* name : {"forest", "grass", "tree", "scene_house"})
       add("Effects", Need(name, Place::Anywhere, {}, "a part of the run through the forest"));
@@ -482,7 +515,8 @@ const std::vector<HolderRule>& IntroRules() {
     add("", Need("CameraMail", Place::Anywhere, {"Camera"}, "the message screen's camera"));
     add("CameraMail", Need("scene_mail", Place::Anywhere, {}, "the message screen"));
     add("CameraMail", Need("textintro", Place::Anywhere, {"Text"}, "the title"));
-    for (const char* label : {"label_textmon", "label_clickcont", "label_textmail", "label_textdate", "label_textyear"})
+    for (const char* label :
+         {"label_textmon", "label_clickcont", "label_textmail", "label_textdate", "label_textyear"})
       add("CameraMail", Need(label, Place::Anywhere, kLabel, "a label of the message screen"));
     add("", Need("Rain", Place::Anywhere, {}, "the intro's rain"));
     return r;
@@ -504,7 +538,8 @@ const std::vector<TemplateRule>& TemplateRules() {
   static const std::vector<TemplateRule> rules = [] {
     TemplateRule chart{"Prefabs/chart", {"PieChart", "Sprite", "SortGroup"}, {}};
     for (int i = 1; i <= 16; ++i)
-      chart.nodes.push_back(Need("pie" + std::to_string(i), Place::SceneChild, {"Sprite"}, "a sector of the pie chart"));
+      chart.nodes.push_back(
+          Need("pie" + std::to_string(i), Place::SceneChild, {"Sprite"}, "a sector of the pie chart"));
     TemplateRule sound{"prefabs/Sound", {"Sound", "AudioPlayer"}, {}};
     return std::vector<TemplateRule>{chart, sound};
   }();
@@ -518,13 +553,14 @@ const std::vector<std::string>& RequiredMaterials() {
 
 const std::vector<std::string>& SoundNames() {
   static const Strings names = [] {
-    Strings n = {"alarm",    "ambient", "beep",    "boing",    "budilnik", "camin",  "camout",   "cant",   "cell",
-                 "chaynik",  "clean",   "clock",   "crows",    "crunch",   "darkness", "eat",    "electro", "evil",
-                 "fan",      "fear",    "fix",     "flush",    "forest",   "fridge", "fsnow",    "hangup", "haunted",
-                 "hihihi",   "hohoho",  "hoot",    "igrushki", "knock",    "lock",   "locked",   "lt1",    "mbox",
-                 "motor",    "noise",   "paper",   "phone",    "rain",     "roar",   "run",      "salut",  "set",
-                 "skrip",    "snd1",    "snd2",    "snd3",     "steps",    "switch", "tick",     "toilet", "train1",
-                 "train2",   "train3",  "tv",      "typing",   "udar",     "voiceover", "whoosh"};
+    Strings n = {"alarm",   "ambient", "beep",    "boing",     "budilnik", "camin",  "camout",   "cant",
+                 "cell",    "chaynik", "clean",   "clock",     "crows",    "crunch", "darkness", "eat",
+                 "electro", "evil",    "fan",     "fear",      "fix",      "flush",  "forest",   "fridge",
+                 "fsnow",   "hangup",  "haunted", "hihihi",    "hohoho",   "hoot",   "igrushki", "knock",
+                 "lock",    "locked",  "lt1",     "mbox",      "motor",    "noise",  "paper",    "phone",
+                 "rain",    "roar",    "run",     "salut",     "set",      "skrip",  "snd1",     "snd2",
+                 "snd3",    "steps",   "switch",  "tick",      "toilet",   "train1", "train2",   "train3",
+                 "tv",      "typing",  "udar",    "voiceover", "whoosh"};
     for (int night = 1; night <= 7; ++night) n.push_back("voice" + std::to_string(night));
     return n;
   }();
@@ -532,20 +568,21 @@ const std::vector<std::string>& SoundNames() {
 }
 
 std::vector<std::string> RequiredTextKeys() {
-  Strings keys = {"hinthoney", "unsurv",    "nottoday", "templocked", "locked",    "congrats1", "congrats2", "textintro",
-                  "clickcont", "bestiary",  "unknown",  "cell_map",   "september", "october",   "november"};
+  Strings keys = {"hinthoney", "unsurv",    "nottoday",  "templocked", "locked",
+                  "congrats1", "congrats2", "textintro", "clickcont",  "bestiary",
+                  "unknown",   "cell_map",  "september", "october",    "november"};
   for (int reason = 1; reason <= 4; ++reason) keys.push_back("fail" + std::to_string(reason));
   for (int night = 1; night <= 7; ++night) keys.push_back("mail" + std::to_string(night));
   for (int line = 1; line <= 3; ++line) {
     keys.push_back("intro_mes" + std::to_string(line));
     keys.push_back("outro_mes" + std::to_string(line));
   }
-  const Strings messages = {"1",        "intro",        "night2",   "night3",   "night4",   "night5",
-                            "night6",   "night7",       "helpnav",  "helpdoors", "helpalarm", "helprun",
-                            "ifrun",    "helphide",     "ifhide",   "helpmap",  "ifmap",    "helpfix",
-                            "iffix",    "helpcode",     "ifcode",   "helpgj",   "ifgj",     "helpcodehidden",
-                            "ifcodehidden", "helppath", "ifpath",   "helptrain", "iftrain", "helphoney",
-                            "helplight"};
+  const Strings messages = {
+      "1",       "intro",     "night2",         "night3",       "night4",   "night5",   "night6",
+      "night7",  "helpnav",   "helpdoors",      "helpalarm",    "helprun",  "ifrun",    "helphide",
+      "ifhide",  "helpmap",   "ifmap",          "helpfix",      "iffix",    "helpcode", "ifcode",
+      "helpgj",  "ifgj",      "helpcodehidden", "ifcodehidden", "helppath", "ifpath",   "helptrain",
+      "iftrain", "helphoney", "helplight"};
   for (const auto& id : messages) keys.push_back("cell_msg" + id);
   for (const BearKind& kind : BearKinds()) keys.push_back("cell_msg" + kind.name);
   return keys;
@@ -553,7 +590,8 @@ std::vector<std::string> RequiredTextKeys() {
 
 const std::vector<std::string>& BuiltInTextKeys() {
   static const Strings keys = [] {
-    Strings k = {"calendar30", "calendar31", "mapexit", "cell_time", "daynum", "cell_code", "bestclose", "cell_helpmed", "map"};
+    Strings k = {"calendar30", "calendar31", "mapexit",      "cell_time", "daynum",
+                 "cell_code",  "bestclose",  "cell_helpmed", "map"};
     for (int i = 1; i <= 9; ++i) k.push_back("cell_num" + std::to_string(i));
     return k;
   }();

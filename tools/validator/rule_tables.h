@@ -75,11 +75,11 @@ struct PartRule {
 struct ApplianceRule {
   Match match = Match::Contains;  // how set-up recognises it
   std::string word;
-  std::string requiredName;  // the one name it must carry ("" for any that matches)
-  bool noise = false;        // a noise appliance: counted by the bears' silence test
-  bool oncePerScene = false; // taps find it by a search of the whole scene
+  std::string requiredName;             // the one name it must carry ("" for any that matches)
+  bool noise = false;                   // a noise appliance: counted by the bears' silence test
+  bool oncePerScene = false;            // taps find it by a search of the whole scene
   std::vector<std::string> components;  // besides any it needs for its parts
-  bool onSide = false;       // it gets a pie-chart timer, which is made on its side
+  bool onSide = false;                  // it gets a pie-chart timer, which is made on its side
   std::vector<PartRule> parts;
   std::string what;
 };
