@@ -229,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                               [](json& n) { n["components"][1]["resource"] = "Pictures/fixture/none"; });
                  },
                  "picture", kRoom, "room_1/front/bed"},
+        Breakage{"misspelt_component_field",
+                 [](ContentCopy& c) {
+                   c.EditNode(kRoom, "bed", [](json& n) {
+                     n["components"][1] = {{"type", "ObjectController"}, {"resorce", "x"}};
+                   });
+                 },
+                 "field", kRoom, "room_1/front/bed"},
         Breakage{"scene_file_not_json",
                  [](ContentCopy& c) { c.Write("Scenes/motel_center.json", "{\"name\": "); }, "load",
                  "Scenes/motel_center.json", "-"}),

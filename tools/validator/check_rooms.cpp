@@ -109,16 +109,15 @@ void CheckHidingSpots(const Content& c, Report& r, const SceneEntry& room) {
   for (const eng::Node* spot : spots) {
     // A bear is placed at the first node whose name contains the spot's name.
     const eng::Node* placed = FindFirst(*room.node, Match::Contains, spot->Name());
-    if (placed != spot) {
-      r.Fail(c.Where(*placed), "room-hiding",
+    if (placed != spot)
+      r.Warn(c.Where(*placed), "room-hiding",
              "a bear sent to the spot " + Quote(spot->Name()) +
                  " shows up here, the first node containing that name");
-      continue;
-    }
-    if (!SideOf(*spot))
-      r.Fail(c.Where(*spot), "room-hiding", "a hiding spot must lie on a side: the bear becomes its sibling");
-    RequireComponents(c, r, *spot, {"Sprite", "HitBox"}, Severity::Failure, "room-hiding",
-                      "a bear is sorted in front of its sprite and placed by its hit box");
+    if (!SideOf(*placed))
+      r.Fail(c.Where(*placed), "room-hiding",
+             "a bear's spot must lie on a side: the bear becomes its sibling");
+    RequireComponents(c, r, *placed, {"Sprite", "HitBox"}, Severity::Failure, "room-hiding",
+                      "a bear is sorted in front of its spot's sprite and placed by its hit box");
   }
 }
 

@@ -68,8 +68,14 @@ void CheckKeyAt(const Content& c, Report& r, const eng::Node& n, const std::stri
 
 void CheckLabels(const Content& c, Report& r, const eng::Node& root) {
   Walk(root, [&](const eng::Node& n) {
-    if (HasComponent(n, "TextController"))
+    if (HasComponent(n, "TextController")) {
       CheckKeyAt(c, r, n, Resource(n), "label-key", "shows the text key");
+      RequireComponents(c, r, n, {"Text", "ObjectController", "HitBox"}, Severity::Failure, "label-parts",
+                        "a label shows the key its scene object holds, fitted into its hit box");
+    } else if (n.Name().starts_with("label_")) {
+      r.Fail(c.Where(n), "label-parts",
+             "a name starting with \"label_\" makes a text label, and this node has no TextController");
+    }
   });
 }
 

@@ -16,5 +16,6 @@ void CheckOverlay(const Content& c, Report& r);       // phone, map, camera view
 void CheckAssets(const Content& c, Report& r);        // sounds, pictures, materials
 void CheckTexts(const Content& c, Report& r);         // text files, the keys the logic and the labels name
 void CheckNames(const Content& c, Report& r);         // behaviour words in names
+void CheckFields(const Content& c, Report& r);        // the fields of game components
 
 }  // namespace validator

@@ -551,6 +551,25 @@ const std::vector<std::string>& RequiredMaterials() {
   return names;
 }
 
+const std::vector<ComponentFields>& GameComponentFields() {
+  using K = FieldKind;
+  static const std::vector<ComponentFields> fields = {
+      {"ObjectController",
+       {{"resource", K::String},
+        {"time", K::Number},
+        {"sp", K::Vector},
+        {"locked", K::Bool},
+        {"closed", K::Bool},
+        {"protect", K::Bool},
+        {"rescode", K::String},
+        {"p", K::Number},
+        {"toc", K::Colour}}},
+      {"SceneController", {{"back", K::Bool}, {"inside", K::Bool}}},
+      {"TextController", {{"noinit", K::Bool}}},
+  };
+  return fields;
+}
+
 const std::vector<std::string>& SoundNames() {
   static const Strings names = [] {
     Strings n = {"alarm",   "ambient", "beep",    "boing",     "budilnik", "camin",  "camout",   "cant",

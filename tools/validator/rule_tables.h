@@ -135,6 +135,20 @@ struct TemplateRule {
 const std::vector<TemplateRule>& TemplateRules();
 const std::vector<std::string>& RequiredMaterials();
 
+// The data fields of game components, which load as data in the validator.
+// Listed components have exactly these fields: another key is a typo the
+// game would silently ignore.
+enum class FieldKind { String, Bool, Number, Vector, Colour };
+struct FieldRule {
+  std::string name;
+  FieldKind kind;
+};
+struct ComponentFields {
+  std::string type;
+  std::vector<FieldRule> fields;
+};
+const std::vector<ComponentFields>& GameComponentFields();
+
 // Every clip the code plays by name, under "Audio/".
 const std::vector<std::string>& SoundNames();
 

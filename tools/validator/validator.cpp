@@ -15,6 +15,7 @@ Report Validate(const Content& content) {
   CheckAssets(content, report);
   CheckTexts(content, report);
   CheckNames(content, report);
+  CheckFields(content, report);
   return report;
 }
 
