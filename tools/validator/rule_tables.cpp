@@ -163,11 +163,10 @@ std::vector<SceneRule> MakeSceneRules() {
                    {Plan("unitaz", Place::Front), Plan("bachok", Place::Front), Plan("shkaf", Place::Front),
                     Plan("light_lamp1", Place::Front), Plan("door_motel_left", Place::Front)}));
 
-  SceneRule train = Walkable(
-      "toy_train", {Need("cabinparovoz", Place::Front, kDevice, "the toy train's cabin, with its timer"),
-                    Need("svetparovoz", Place::Front, kPicture, "the train's headlight"),
-                    Need("light_parovoz", Place::Front, kPicture, "the train's second glow"),
-                    Plan("door_room_2", Place::EachSide)});
+  SceneRule train =
+      Walkable("toy_train", {Need("cabinparovoz", Place::Front, kDevice,
+                                  "the toy train's cabin, with its timer (its glows are its parts)"),
+                             Plan("door_room_2", Place::EachSide)});
   train.inside = true;
   s.push_back(train);
 
