@@ -110,7 +110,7 @@ TEST_F(TextControllerTest, TextingRevealsOneLetterPerStepAndEndsAfterTheWholeTex
   TextController* l = Label("other");
   Locale::Instance().Set("five", "abcde");
   Global::CP = std::make_unique<CoroutinePool>(*l);
-  Global::CP->Run(TextController::Texting(l, "five", 0.5f, -1).Kind("Texting"), l);
+  Global::CP->Run(TextController::Texting(l, "five", 0.5f, -1), l);
   std::vector<std::string> shown{l->t->text};
   for (int i = 0; i < 6; ++i) {
     Frame(0.5);

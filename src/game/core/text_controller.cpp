@@ -1,6 +1,7 @@
 #include "game/core/text_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/node.h"
 #include "engine/text/utf8.h"
@@ -72,6 +73,10 @@ bool TextController::Translate(int p, float fs, const std::string& ex) {
 }
 
 eng::Routine TextController::Texting(TextController* label, std::string key, float speed, float fs) {
+  return TextingSteps(label, std::move(key), speed, fs).Kind("Texting");
+}
+
+eng::Routine TextController::TextingSteps(TextController* label, std::string key, float speed, float fs) {
   for (int n = 1;; ++n) {
     if (!label->ChangeA(key, n, fs, "")) co_return;
     co_await eng::Seconds(speed);

@@ -37,9 +37,12 @@ class TextController : public eng::ComponentOf<TextController> {
   // shown text has at least p characters.
   bool Translate(int p, float fs, const std::string& ex);
   // Reveals the key's text one more character every speed seconds; ends
-  // after the step that shows it whole once more.
+  // after the step that shows it whole once more. Its kind name is "Texting".
   static eng::Routine Texting(TextController* label, std::string key, float speed, float fs);
   void Notnull();
+
+ private:
+  static eng::Routine TextingSteps(TextController* label, std::string key, float speed, float fs);
 };
 
 }  // namespace game
