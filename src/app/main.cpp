@@ -16,6 +16,106 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/file_prefs_storage.h"
 #include "engine/prefs/global_prefs.h"
+#include "game/core/device.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/core/log.h"
+#include "engine/platform/web/idb_prefs_storage.h"
+#include "engine/platform/web/web_browser.h"
+
+// The browser page: no command line, the resource folder at /assets (the
+// page's packages put it there before main runs), preferences in IndexedDB.
+// main() hands the frames to the browser and never returns, so what the
+// frames use lives in statics.
+namespace {
+
+struct WebGame {
+  std::unique_ptr<eng::Platform> platform;
+  std::unique_ptr<app::GameHost> host;
+};
+
+WebGame& Web() {
+  static WebGame game;
+  return game;
+}
+
+// With ?trace in the page's address, the events the headless driver writes to
+// its trace go to the console as "trace {json}" lines, and so do the
+// pointer's presses and releases as the game receives them.
+void TraceToConsole() {
+  eng::SetEventSink([](const std::string& ev, const nlohmann::json& fields) {
+    nlohmann::ordered_json line = {{"frame", 0}, {"time", 0.0}, {"ev", ev}};
+    if (Web().host) {
+      line["frame"] = Web().host->GetWorld().FrameCount();
+      line["time"] = Web().host->GetWorld().Time();
+    }
+    for (auto& [k, v] : fields.items()) line[k] = v;
+    eng::web::ConsoleLog("trace " + line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  });
+}
+
+void TracePointer(const eng::FrameInput& in) {
+  if (!eng::HasEventSink() || (!in.pointer.pressed && !in.pointer.released)) return;
+  float x = in.width > 0 ? in.pointer.pos.x / float(in.width) : 0;
+  float y = in.height > 0 ? in.pointer.pos.y / float(in.height) : 0;
+  eng::EmitEvent("pointer", {{"pressed", in.pointer.pressed}, {"released", in.pointer.released}, {"x", x}, {"y", y}});
+}
+
+}  // namespace
+
+// For the browser test (tests/web), called through Module.ccall.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int nw_test_frames() { return Web().host ? int(Web().host->GetWorld().FrameCount()) : -1; }
+EMSCRIPTEN_KEEPALIVE double nw_test_time() { return Web().host ? Web().host->GetWorld().Time() : -1.0; }
+EMSCRIPTEN_KEEPALIVE void nw_test_set_pref(const char* key, int value, int flushNow) {
+  eng::GlobalPrefs().SetInt(key, value, flushNow != 0);
+}
+EMSCRIPTEN_KEEPALIVE int nw_test_get_pref(const char* key, int def) { return eng::GlobalPrefs().GetInt(key, def); }
+EMSCRIPTEN_KEEPALIVE const char* nw_test_audio_state() {
+  static std::string state;
+  state = eng::web::AudioState();
+  return state.c_str();
+}
+}
+
+int main() {
+  eng::SetLogSink([](const std::string& line) { eng::web::ConsoleLog(line); });
+  if (eng::web::QueryHas("trace")) TraceToConsole();
+  eng::GlobalAssets().SetRoot("/assets");
+  auto prefs = std::make_unique<eng::Prefs>(std::make_unique<eng::IdbPrefsStorage>());
+  prefs->SetObserver([](const std::string& key, eng::PrefValue v) {
+    if (!eng::HasEventSink()) return;
+    auto value = std::holds_alternative<int>(v) ? nlohmann::json(std::get<int>(v)) : nlohmann::json(std::get<float>(v));
+    eng::EmitEvent("pref", {{"key", key}, {"value", value}});
+  });
+  eng::SetGlobalPrefs(std::move(prefs));
+
+  WebGame& web = Web();
+  web.platform = eng::MakeWebPlatform({});
+  if (!web.platform) {
+    eng::web::NotifyFailure("this browser cannot show WebGL 1");
+    return app::kExitGameFailed;
+  }
+  eng::SetLanguageOverride(eng::ChooseLanguage(web.platform->Language()));
+  web.host = std::make_unique<app::GameHost>(app::Options{}, web.platform->GetRenderer(), web.platform->GetAudio());
+  if (!web.host->Start()) {
+    eng::web::NotifyFailure(web.host->Failure());
+    return app::kExitGameFailed;
+  }
+  web.platform->Run([](const eng::FrameInput& in, double dt) {
+    app::GameHost& host = *Web().host;
+    host.Frame(in, dt);
+    TracePointer(in);
+    if (!host.Failed()) return true;
+    eng::web::NotifyFailure(host.Failure());
+    return false;
+  });
+  return 0;
+}
+
+#else  // the desktop and headless binary
 
 namespace {
 
@@ -86,6 +186,8 @@ int main(int argc, char** argv) {
     return app::kExitGameFailed;
   }
   eng::SetLanguageOverride(eng::ChooseLanguage(platform->Language()));
+  game::Device().setKeepAwake = [&](bool on) { platform->SetKeepAwake(on); };
+  game::Device().setTargetFps = [&](int fps) { platform->SetTargetFps(fps); };
   app::GameHost host(*options, platform->GetRenderer(), platform->GetAudio());
   if (!host.Start()) {
     std::fprintf(stderr, "nightwatch: %s\n", host.Failure().c_str());
@@ -102,3 +204,5 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+#endif  // __EMSCRIPTEN__
