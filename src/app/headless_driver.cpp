@@ -280,7 +280,7 @@ std::string HeadlessDriver::Execute(const Line& line) {
   } else if (cmd == "state") {
     if (!args(0, 0)) return usage("state");
     nlohmann::json s = hooks.State(world);
-    s["routines"] = world.Routines().Count();
+    if (!s.contains("routines")) s["routines"] = world.Routines().Count();
     Trace("state", s);
   } else {
     return "unknown command " + cmd;
