@@ -178,9 +178,14 @@ void BM_SpriteFrame(benchmark::State& state) {
   // screen of blended fill over the background.
   std::uniform_real_distribution<float> pos(-0.05f, 0.95f), size(0.03f, 0.12f);
   // Sprites sorted into runs per sheet, as sort groups leave them.
+  // Pictures are drawn at the size they are shown: each sprite takes a part
+  // of its sheet with as many texels as it covers pixels.
   for (int i = 0; i < 299; ++i) {
     float x = pos(rng), y = pos(rng), s = size(rng);
-    frame.world.quads.push_back(Quad(sheets[std::size_t(i * 3 / 299)], x, y, x + s * h / w, y + s));
+    DrawQuad q = Quad(sheets[std::size_t(i * 3 / 299)], x, y, x + s * h / w, y + s);
+    float texels = std::min(1.0f, s * h / 256.0f);
+    for (Vec2& uv : q.uv) uv = uv * texels;
+    frame.world.quads.push_back(q);
   }
   for (int i = 0; i < 20; ++i)
     frame.overlay.quads.push_back(Quad(sheets[0], 0.02f + i * 0.045f, 0.9f, 0.06f + i * 0.045f, 0.98f));

@@ -11,39 +11,44 @@ namespace {
 // 16-bit indices (all OpenGL ES 2 guarantees) address 65536 vertices.
 constexpr int kMaxQuadsPerCall = 65536 / 4;
 
-enum : GLuint { kPos = 0, kUv = 1, kColor = 2, kFlat = 3 };
+enum : GLuint { kPos = 0, kUv = 1, kColor = 2 };
 
+// The colour is premultiplied here, once a vertex, which leaves the pixels
+// only a multiply: fill rate is what slow GPUs run out of.
 const char* kVertexShader = R"(
 uniform mat4 u_viewProj;
 attribute vec3 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
-attribute vec4 a_flat;
 varying vec2 v_uv;
 varying vec4 v_color;
-varying float v_flat;
 void main() {
   v_uv = a_uv;
-  v_color = a_color;
-  v_flat = a_flat.x;
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
   gl_Position = u_viewProj * vec4(a_pos, 1.0);
 }
 )";
 
-// Textures hold premultiplied alpha and the result is premultiplied too.
-// Sprite: texture times colour. Flat: the colour alone, its alpha times the
-// texture's alpha.
-const char* kFragmentShader = R"(
+// Textures hold premultiplied alpha and the results are premultiplied too.
+// Sprite: texture times colour.
+const char* kSpriteShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_uv;
 varying vec4 v_color;
-varying float v_flat;
 void main() {
-  vec4 t = texture2D(u_texture, v_uv);
-  vec4 sprite = t * vec4(v_color.rgb * v_color.a, v_color.a);
-  vec4 flatColor = vec4(v_color.rgb, 1.0) * (v_color.a * t.a);
-  gl_FragColor = mix(sprite, flatColor, v_flat);
+  gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+// Flat: the colour alone, its alpha times the texture's alpha.
+const char* kFlatShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  gl_FragColor = v_color * texture2D(u_texture, v_uv).a;
 }
 )";
 
@@ -52,12 +57,16 @@ std::uint8_t ToByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 2
 }  // namespace
 
 QuadBatcher::QuadBatcher() {
-  program_ = BuildProgram(kVertexShader, kFragmentShader,
-                          {{kPos, "a_pos"}, {kUv, "a_uv"}, {kColor, "a_color"}, {kFlat, "a_flat"}}, error_);
-  if (!program_) return;
-  viewProjLocation_ = glGetUniformLocation(program_, "u_viewProj");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+  const AttributeBindings attributes = {{kPos, "a_pos"}, {kUv, "a_uv"}, {kColor, "a_color"}};
+  const char* fragments[kMaterials] = {kSpriteShader, kFlatShader};
+  for (int m = 0; m < kMaterials; ++m) {
+    Program& p = programs_[m];
+    p.name = BuildProgram(kVertexShader, fragments[m], attributes, error_);
+    if (!p.name) return;
+    p.viewProj = glGetUniformLocation(p.name, "u_viewProj");
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "u_texture"), 0);
+  }
 
   std::vector<GLushort> indices(std::size_t(kMaxQuadsPerCall) * 6);
   for (int q = 0; q < kMaxQuadsPerCall; ++q) {
@@ -79,7 +88,8 @@ QuadBatcher::QuadBatcher() {
 }
 
 QuadBatcher::~QuadBatcher() {
-  if (program_) glDeleteProgram(program_);
+  for (const Program& p : programs_)
+    if (p.name) glDeleteProgram(p.name);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
 }
@@ -89,9 +99,10 @@ void QuadBatcher::Build(const DrawList& list, const TextureTable& textures) {
   batches_.clear();
   for (const DrawQuad& q : list.quads) {
     TextureTable::Entry texture = textures.Lookup(q.texture);
-    if (batches_.empty() || batches_.back().texture != texture.name ||
+    int material = q.material == QuadMaterial::Flat ? 1 : 0;
+    if (batches_.empty() || batches_.back().texture != texture.name || batches_.back().material != material ||
         batches_.back().quads == kMaxQuadsPerCall)
-      batches_.push_back({texture.name, int(vertices_.size() / 4), 0, true});
+      batches_.push_back({texture.name, material, int(vertices_.size() / 4), 0, true});
     Batch& batch = batches_.back();
     ++batch.quads;
     Vertex v{};
@@ -101,7 +112,6 @@ void QuadBatcher::Build(const DrawList& list, const TextureTable& textures) {
     v.color[3] = ToByte(q.color.a);
     // Either material is opaque on an opaque texture at full colour alpha.
     batch.opaque = batch.opaque && texture.opaque && v.color[3] == 255;
-    v.flat[0] = q.material == QuadMaterial::Flat ? 255 : 0;
     for (int c = 0; c < 4; ++c) {
       v.x = q.corner[c].x;
       v.y = q.corner[c].y;
@@ -124,16 +134,19 @@ void QuadBatcher::Upload() {
 }
 
 void QuadBatcher::Draw(const DrawList& list, const TextureTable& textures, RenderStats& stats) {
-  if (!program_ || list.quads.empty()) return;
+  if (!Ok() || list.quads.empty()) return;
   Build(list, textures);
   Upload();
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, list.viewProj.m);
+  for (const Program& p : programs_) {
+    glUseProgram(p.name);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, list.viewProj.m);
+  }
+  int current = kMaterials - 1;  // the program just made current
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  for (GLuint a : {kPos, kUv, kColor, kFlat}) glEnableVertexAttribArray(a);
+  for (GLuint a : {kPos, kUv, kColor}) glEnableVertexAttribArray(a);
   for (const Batch& b : batches_) {
     // Each call starts its vertices at index 0, so the attribute pointers
     // move to the batch instead of the indices.
@@ -143,7 +156,10 @@ void QuadBatcher::Draw(const DrawList& list, const TextureTable& textures, Rende
     glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
-    glVertexAttribPointer(kFlat, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, flat)));
+    if (b.material != current) {
+      current = b.material;
+      glUseProgram(programs_[current].name);
+    }
     if (b.opaque) {
       glDisable(GL_BLEND);
     } else {
@@ -153,7 +169,7 @@ void QuadBatcher::Draw(const DrawList& list, const TextureTable& textures, Rende
     glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++stats.drawCalls;
   }
-  for (GLuint a : {kUv, kColor, kFlat}) glDisableVertexAttribArray(a);
+  for (GLuint a : {kUv, kColor}) glDisableVertexAttribArray(a);
   stats.quads += int(list.quads.size());
 }
 
