@@ -60,19 +60,24 @@ void TracePointer(const eng::FrameInput& in) {
   if (!eng::HasEventSink() || (!in.pointer.pressed && !in.pointer.released)) return;
   float x = in.width > 0 ? in.pointer.pos.x / float(in.width) : 0;
   float y = in.height > 0 ? in.pointer.pos.y / float(in.height) : 0;
-  eng::EmitEvent("pointer", {{"pressed", in.pointer.pressed}, {"released", in.pointer.released}, {"x", x}, {"y", y}});
+  eng::EmitEvent("pointer",
+                 {{"pressed", in.pointer.pressed}, {"released", in.pointer.released}, {"x", x}, {"y", y}});
 }
 
 }  // namespace
 
 // For the browser test (tests/web), called through Module.ccall.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE int nw_test_frames() { return Web().host ? int(Web().host->GetWorld().FrameCount()) : -1; }
+EMSCRIPTEN_KEEPALIVE int nw_test_frames() {
+  return Web().host ? int(Web().host->GetWorld().FrameCount()) : -1;
+}
 EMSCRIPTEN_KEEPALIVE double nw_test_time() { return Web().host ? Web().host->GetWorld().Time() : -1.0; }
 EMSCRIPTEN_KEEPALIVE void nw_test_set_pref(const char* key, int value, int flushNow) {
   eng::GlobalPrefs().SetInt(key, value, flushNow != 0);
 }
-EMSCRIPTEN_KEEPALIVE int nw_test_get_pref(const char* key, int def) { return eng::GlobalPrefs().GetInt(key, def); }
+EMSCRIPTEN_KEEPALIVE int nw_test_get_pref(const char* key, int def) {
+  return eng::GlobalPrefs().GetInt(key, def);
+}
 EMSCRIPTEN_KEEPALIVE const char* nw_test_audio_state() {
   static std::string state;
   state = eng::web::AudioState();
@@ -87,7 +92,8 @@ int main() {
   auto prefs = std::make_unique<eng::Prefs>(std::make_unique<eng::IdbPrefsStorage>());
   prefs->SetObserver([](const std::string& key, eng::PrefValue v) {
     if (!eng::HasEventSink()) return;
-    auto value = std::holds_alternative<int>(v) ? nlohmann::json(std::get<int>(v)) : nlohmann::json(std::get<float>(v));
+    auto value = std::holds_alternative<int>(v) ? nlohmann::json(std::get<int>(v))
+                                                : nlohmann::json(std::get<float>(v));
     eng::EmitEvent("pref", {{"key", key}, {"value", value}});
   });
   eng::SetGlobalPrefs(std::move(prefs));
@@ -99,7 +105,10 @@ int main() {
     return app::kExitGameFailed;
   }
   eng::SetLanguageOverride(eng::ChooseLanguage(web.platform->Language()));
-  web.host = std::make_unique<app::GameHost>(app::Options{}, web.platform->GetRenderer(), web.platform->GetAudio());
+  game::Device().setKeepAwake = [](bool on) { Web().platform->SetKeepAwake(on); };
+  game::Device().setTargetFps = [](int fps) { Web().platform->SetTargetFps(fps); };
+  web.host =
+      std::make_unique<app::GameHost>(app::Options{}, web.platform->GetRenderer(), web.platform->GetAudio());
   if (!web.host->Start()) {
     eng::web::NotifyFailure(web.host->Failure());
     return app::kExitGameFailed;

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The browser test of the web build: builds it (incrementally), serves it on
+# 127.0.0.1 on a free port, installs the test's npm packages and runs the
+# Playwright test (tests/web) in Debian's Chromium, then stops the server.
+#   NW_WEB_NO_BUILD=1  test the build already in build-web/site as it is
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+site=${NW_WEB_BUILD:-$repo/build-web}/site
+
+if [ "${NW_WEB_NO_BUILD:-0}" != 1 ]; then
+  bash "$repo/scripts/build-web.sh"
+fi
+[ -f "$site/index.html" ] || { echo "test-web: no web build in $site" >&2; exit 1; }
+
+log=$(mktemp)
+python3 -u "$repo/web/serve.py" --bind 127.0.0.1 --port 0 --dir "$site" >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$log"' EXIT
+url=""
+for _ in $(seq 100); do
+  url=$(sed -n 's/^serving \(http:[^ ]*\)$/\1/p' "$log")
+  [ -n "$url" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$url" ] || { echo "test-web: the server did not start:" >&2; cat "$log" >&2; exit 1; }
+
+cd "$repo/tests/web"
+npm ci --no-audit --no-fund --loglevel=error >/dev/null
+echo "== browser test on $url"
+NW_WEB_URL=$url node --test --test-concurrency=1 --test-reporter=spec web.test.mjs

@@ -1,0 +1,300 @@
+// The browser: the page's canvas with a WebGL 1 context, a touch or the mouse
+// as the pointer, Emscripten's OpenAL for sound. Frames follow the browser's
+// animation frames; none run while the page is hidden or the screen is held
+// upright (the page shows its prompt to turn the phone then).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/audio/openal/openal_audio.h"
+#include "engine/core/language.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/frame_clock.h"
+#include "engine/platform/sdl/pointer_tracker.h"
+#include "engine/platform/web/web_browser.h"
+#include "engine/prefs/global_prefs.h"
+#include "engine/render/gl/gl_renderer.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// The art is drawn for 1920 x 1080; a phone's full device resolution would
+// cost fill rate and battery for detail the pictures do not have.
+constexpr double kMaxBackingWidth = 1920, kMaxBackingHeight = 1080;
+
+class WebPlatform final : public Platform {
+ public:
+  ~WebPlatform() override {
+    if (context_ > 0) {
+      emscripten_webgl_make_context_current(context_);
+      renderer_.reset();
+      emscripten_webgl_destroy_context(context_);
+    }
+  }
+
+  bool Open(const PlatformOptions&) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    // Everything is drawn back to front onto an opaque screen.
+    attrs.alpha = false;
+    attrs.depth = false;
+    attrs.stencil = false;
+    attrs.antialias = false;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (context_ <= 0) {
+      Logf("web: no WebGL 1 context (%d)", int(context_));
+      return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    UpdateSize();
+    resized_ = false;  // the first frame lays out for the screen anyway
+    renderer_ = MakeGlRenderer();
+    if (!renderer_) return false;
+    audio_ = MakeOpenAlAudio();
+    if (!audio_) {
+      Log("web: no audio output, running silent");
+      audio_ = MakeHeadlessAudio();
+    }
+    Listen();
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+      hidden_ = visibility.hidden;
+    web::KeepScreenAwake(true);
+    return true;
+  }
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  Renderer& GetRenderer() override { return *renderer_; }
+  AudioBackend& GetAudio() override { return *audio_; }
+  std::string Language() const override { return LanguageFromLocale(web::BrowserLanguage()); }
+  void SetKeepAwake(bool on) override { web::KeepScreenAwake(on); }
+
+  void SetTargetFps(int fps) override {
+    // Animation frames come at the display's rate; a lower target skips some.
+    interval_ = fps > 0 ? std::max(1, int(std::lround(60.0 / fps))) : 1;
+  }
+
+  // Never returns: the browser calls Step for every animation frame from
+  // here on. Emscripten unwinds the caller's stack without running its
+  // destructors and keeps that stack's memory, so what main() holds stays
+  // alive.
+  void Run(FrameFn frame) override {
+    frame_ = std::move(frame);
+    clock_.Resume();
+    audio_->SetPaused(Paused());
+    running_ = true;
+    emscripten_set_main_loop_arg(&WebPlatform::StepThunk, this, 0, true);
+  }
+
+  void FlushStorage() override { GlobalPrefs().Flush(); }
+
+ private:
+  bool Paused() const { return hidden_ || upright_ || lost_; }
+
+  static void StepThunk(void* self) { static_cast<WebPlatform*>(self)->Step(); }
+
+  void Step() {
+    if (timing_ != interval_) {
+      timing_ = interval_;
+      emscripten_set_main_loop_timing(EM_TIMING_RAF, interval_);
+    }
+    UpdateSize();
+    if (Paused()) {
+      emscripten_pause_main_loop();
+      return;
+    }
+    FrameInput input;
+    input.pointer = pointer_.TakeFrame();
+    input.resized = resized_;
+    resized_ = false;
+    input.width = width_;
+    input.height = height_;
+    double dt = clock_.Tick(emscripten_get_now() / 1000.0);
+    if (!frame_(input, dt)) {
+      emscripten_cancel_main_loop();
+      running_ = false;
+      FlushStorage();
+      return;
+    }
+    if (!firstFrame_) {
+      firstFrame_ = true;
+      web::NotifyFirstFrame();
+    }
+  }
+
+  void SetPaused(bool hidden, bool upright, bool lost) {
+    bool was = Paused();
+    hidden_ = hidden;
+    upright_ = upright;
+    lost_ = lost;
+    bool now = Paused();
+    if (now == was) return;
+    audio_->SetPaused(now);
+    if (now) {
+      pointer_.Cancel();
+      if (running_) emscripten_pause_main_loop();
+      Log(hidden_    ? "web: paused, the page is hidden"
+          : upright_ ? "web: paused, the screen is upright"
+                     : "web: paused");
+    } else {
+      clock_.Resume();
+      if (running_) emscripten_resume_main_loop();
+      Log("web: resumed");
+    }
+  }
+
+  // The canvas's backing store follows its CSS size times the device's pixel
+  // ratio, capped at the size the art is drawn for.
+  void UpdateSize() {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 ||
+        cssH < 1)
+      return;
+    double scale = emscripten_get_device_pixel_ratio();
+    scale =
+        std::min({scale, std::max(kMaxBackingWidth / cssW, 1.0), std::max(kMaxBackingHeight / cssH, 1.0)});
+    int w = std::max(1, int(std::lround(cssW * scale)));
+    int h = std::max(1, int(std::lround(cssH * scale)));
+    if (w != width_ || h != height_) {
+      emscripten_set_canvas_element_size(kCanvas, w, h);
+      width_ = w;
+      height_ = h;
+      resized_ = true;
+    }
+    cssW_ = cssW;
+    cssH_ = cssH;
+    web::CanvasOffset(cssLeft_, cssTop_);
+    bool upright = cssH > cssW;
+    if (upright != upright_) SetPaused(hidden_, upright, lost_);
+  }
+
+  // Client coordinates (CSS pixels from the viewport's top left) to canvas
+  // pixels with the origin at the bottom left.
+  Vec2 PixelsFromClient(double x, double y) const {
+    double sx = cssW_ > 0 ? width_ / cssW_ : 1.0;
+    double sy = cssH_ > 0 ? height_ / cssH_ : 1.0;
+    return {float((x - cssLeft_) * sx), float(height_ - (y - cssTop_) * sy)};
+  }
+
+  void Listen() {
+    emscripten_set_touchstart_callback(kCanvas, this, false, &WebPlatform::OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, false, &WebPlatform::OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, false, &WebPlatform::OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, false, &WebPlatform::OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, false, &WebPlatform::OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, false, &WebPlatform::OnMouse);
+    // A button let go outside the canvas still ends the press.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebPlatform::OnMouse);
+    emscripten_set_visibilitychange_callback(this, false, &WebPlatform::OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebPlatform::OnResize);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, false, &WebPlatform::OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, false, &WebPlatform::OnContextRestored);
+    web::OnPageHide([] { GlobalPrefs().Flush(); });
+  }
+
+  // Handled touches are kept from the browser (returning true prevents the
+  // default): no scrolling, pull-to-refresh, double-tap zoom, long-press menu
+  // or the mouse events a browser makes up from a tap.
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto& p = *static_cast<WebPlatform*>(self);
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      Vec2 pos = p.PixelsFromClient(double(t.clientX), double(t.clientY));
+      auto id = PointerTracker::Source(t.identifier);
+      switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+          p.pointer_.Down(id, pos);
+          break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+          p.pointer_.Move(id, pos);
+          break;
+        default:  // end and cancel
+          p.pointer_.Up(id, pos);
+          break;
+      }
+    }
+    // Chrome lets audio start from touchend, not from touchstart.
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) web::UnlockAudio();
+    return EM_TRUE;
+  }
+
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto& p = *static_cast<WebPlatform*>(self);
+    Vec2 pos = p.PixelsFromClient(double(e->clientX), double(e->clientY));
+    switch (type) {
+      case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (e->button != 0) return EM_FALSE;
+        p.pointer_.Down(PointerTracker::kMouse, pos);
+        web::UnlockAudio();
+        return EM_TRUE;
+      case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (e->button != 0) return EM_FALSE;
+        p.pointer_.Up(PointerTracker::kMouse, pos);
+        web::UnlockAudio();
+        return EM_FALSE;  // the window's other listeners still see it
+      default:
+        p.pointer_.Move(PointerTracker::kMouse, pos);
+        return EM_FALSE;
+    }
+  }
+
+  static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    auto& p = *static_cast<WebPlatform*>(self);
+    // A hidden page may be discarded without another word: write now.
+    if (e->hidden) p.FlushStorage();
+    p.SetPaused(e->hidden, p.upright_, p.lost_);
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebPlatform*>(self)->UpdateSize();
+    return EM_FALSE;
+  }
+
+  // Textures and shaders die with the context; the renderer has no way to
+  // make them again, so a restored context reloads the page (preferences are
+  // written first).
+  static EM_BOOL OnContextLost(int, const void*, void* self) {
+    auto& p = *static_cast<WebPlatform*>(self);
+    Log("web: the WebGL context was lost");
+    p.FlushStorage();
+    p.SetPaused(p.hidden_, p.upright_, true);
+    return EM_TRUE;  // asks the browser to restore it
+  }
+
+  static EM_BOOL OnContextRestored(int, const void*, void*) {
+    Log("web: the WebGL context is back; reloading");
+    emscripten_run_script("location.reload()");
+    return EM_TRUE;
+  }
+
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioBackend> audio_;
+  FrameFn frame_;
+  PointerTracker pointer_;
+  FrameClock clock_;
+  bool running_ = false, resized_ = false, firstFrame_ = false;
+  bool hidden_ = false, upright_ = false, lost_ = false;
+  int width_ = 0, height_ = 0, interval_ = 1, timing_ = 1;
+  double cssW_ = 0, cssH_ = 0, cssLeft_ = 0, cssTop_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeWebPlatform(const PlatformOptions& options) {
+  auto platform = std::make_unique<WebPlatform>();
+  if (!platform->Open(options)) return nullptr;
+  return platform;
+}
+
+}  // namespace eng

@@ -1,0 +1,145 @@
+// Drives the web build in Debian's Chromium as a phone held sideways, and
+// reads what the game says on the console.
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+export function chromiumPath() {
+  if (process.env.NW_CHROMIUM) return process.env.NW_CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+const ARGS = [
+  // WebGL without a GPU.
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+  // As on a phone: sound stays off until the player touches the page.
+  '--autoplay-policy=document-user-activation-required',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-quic',
+];
+
+// A common phone's landscape viewport in CSS pixels. One device pixel per CSS
+// pixel keeps the software renderer quick; the page's layout is the same.
+export const PHONE = {
+  viewport: { width: 844, height: 390 },
+  deviceScaleFactor: 1,
+  isMobile: true,
+  hasTouch: true,
+  locale: 'en-US',
+};
+
+export function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: ARGS });
+}
+
+export class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    this.errors = [];
+    page.on('console', (message) => {
+      this.lines.push(message.text());
+      if (message.type() === 'error') this.errors.push(message.text());
+    });
+    page.on('pageerror', (error) => this.errors.push(String(error)));
+  }
+
+  static async open(context, url) {
+    const game = new GamePage(await context.newPage());
+    game.session = await context.newCDPSession(game.page);
+    await game.page.goto(url);
+    return game;
+  }
+
+  // Runs fn(arg) in the page and returns its (awaited) value. Unlike
+  // page.evaluate, this does not count as the user touching the page, which
+  // would let sound start before the tap the test makes.
+  async evaluate(fn, arg) {
+    const { result, exceptionDetails } = await this.session.send('Runtime.evaluate', {
+      expression: `(${fn})(${JSON.stringify(arg ?? null)})`,
+      returnByValue: true,
+      awaitPromise: true,
+      userGesture: false,
+    });
+    if (exceptionDetails) throw new Error(`in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    return result.value;
+  }
+
+  // The first console line matching pattern, waiting for it if need be.
+  async line(pattern, timeout = 30000) {
+    const seen = this.lines.find((text) => pattern.test(text));
+    if (seen !== undefined) return seen;
+    const message = await this.page.waitForEvent('console', {
+      predicate: (m) => pattern.test(m.text()),
+      timeout,
+    });
+    return message.text();
+  }
+
+  firstFrame() { return this.line(/^web: first frame at \d+ ms$/); }
+
+  // The "trace {json}" lines of one event kind (the page runs with ?trace).
+  traces(ev) {
+    return this.lines
+      .filter((text) => text.startsWith('trace '))
+      .map((text) => JSON.parse(text.slice(6)))
+      .filter((line) => line.ev === ev);
+  }
+
+  call(name, returns, types = [], args = []) {
+    return this.evaluate(([n, r, t, a]) => Module.ccall(n, r, t, a), [name, returns, types, args]);
+  }
+
+  // Frames run and game time together, read in one step.
+  clock() {
+    return this.evaluate(() => ({
+      frames: Module.ccall('nw_test_frames', 'number', [], []),
+      time: Module.ccall('nw_test_time', 'number', [], []),
+    }));
+  }
+
+  // Resolves once the game has run count frames, looking at every animation
+  // frame of the browser.
+  waitForFrames(count) {
+    return this.evaluate((n) => new Promise((resolve) => {
+      const look = () => (Module.ccall('nw_test_frames', 'number', [], []) >= n ? resolve() : requestAnimationFrame(look));
+      look();
+    }), count);
+  }
+
+  audioState() { return this.call('nw_test_audio_state', 'string'); }
+  setPref(key, value, flushNow) { return this.call('nw_test_set_pref', null, ['string', 'number', 'number'], [key, value, flushNow ? 1 : 0]); }
+  getPref(key) { return this.call('nw_test_get_pref', 'number', ['string', 'number'], [key, -1]); }
+
+  // Headless Chromium cannot hide a page (it has no window to minimise or
+  // cover), so the page's visibility is overridden and the browser's
+  // visibilitychange event sent as a real hide sends it.
+  setHidden(hidden) {
+    return this.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  }
+
+  // The stored preferences as IndexedDB holds them, read through a
+  // connection of its own: a read after a write sees it only once committed.
+  storedPrefs() {
+    return this.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('nightwatch-motel', 1);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        const get = db.transaction('prefs', 'readonly').objectStore('prefs').get('prefs.json');
+        get.onsuccess = () => {
+          db.close();
+          resolve(get.result === undefined ? null : JSON.parse(get.result));
+        };
+        get.onerror = () => reject(get.error);
+      };
+    }));
+  }
+}

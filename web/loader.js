@@ -1,0 +1,207 @@
+// Starts the game on the page: downloads the program and the menu's package
+// with a progress bar that counts their bytes, hands them to Emscripten,
+// keeps the browser's own gestures off the page, and after the first frame
+// fetches the rest of the resource folder in the background.
+(function() {
+  'use strict';
+
+  var russian = /^ru\b/i.test((navigator.languages && navigator.languages[0]) || navigator.language || '');
+  var words = russian ? {
+    loading: 'Загрузка…',
+    starting: 'Запуск…',
+    failed: 'Игра не загрузилась. Проверьте соединение и обновите страницу.',
+    stopped: 'Игра остановилась. Обновите страницу.',
+    webgl: 'Этот браузер не умеет показывать WebGL.',
+    turn: 'Поверните телефон горизонтально',
+  } : {
+    loading: 'Loading…',
+    starting: 'Starting…',
+    failed: 'The game could not load. Check the connection and reload the page.',
+    stopped: 'The game stopped. Reload the page.',
+    webgl: 'This browser cannot show WebGL.',
+    turn: 'Turn your phone sideways to play',
+  };
+  if (russian) document.documentElement.lang = 'ru';
+
+  var loading = document.getElementById('loading');
+  var progress = document.getElementById('progress');
+  var status = document.getElementById('status');
+  var later = document.getElementById('later');
+  document.getElementById('turn-text').textContent = words.turn;
+  status.textContent = words.loading;
+
+  // The canvas handles its own touches; these keep the rest of the page
+  // (the loading screen, the prompt) from scrolling, zooming or opening menus.
+  function block(event) { event.preventDefault(); }
+  document.addEventListener('contextmenu', block);
+  document.addEventListener('touchmove', block, {passive: false});
+  document.addEventListener('dblclick', block);
+  ['gesturestart', 'gesturechange', 'gestureend'].forEach(function(name) {
+    document.addEventListener(name, block, {passive: false});
+  });
+
+  function fail(message, error) {
+    if (error) console.error('loader: ' + (error.stack || error));
+    loading.classList.remove('gone');
+    status.textContent = message;
+    status.classList.add('failed');
+  }
+
+  // Reads a response to the end, reporting each chunk's size.
+  function fetchBytes(url, onBytes) {
+    return fetch(url).then(function(response) {
+      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function(buffer) {
+          onBytes(buffer.byteLength);
+          return buffer;
+        });
+      }
+      var reader = response.body.getReader();
+      var chunks = [];
+      var length = 0;
+      function pump() {
+        return reader.read().then(function(part) {
+          if (part.done) {
+            var whole = new Uint8Array(length);
+            var at = 0;
+            chunks.forEach(function(chunk) {
+              whole.set(chunk, at);
+              at += chunk.length;
+            });
+            return whole.buffer;
+          }
+          chunks.push(part.value);
+          length += part.value.length;
+          onBytes(part.value.length);
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  // Downloads every name of a list at once, calling onProgress(fraction) as
+  // bytes come. Returns a promise per name and one for them all.
+  function fetchAll(names, sizes, onProgress) {
+    var total = 0;
+    var got = 0;
+    names.forEach(function(name) { total += sizes[name] || 0; });
+    var each = {};
+    names.forEach(function(name) {
+      each[name] = fetchBytes(name, function(n) {
+        got += n;
+        onProgress(total > 0 ? Math.min(1, got / total) : 1);
+      });
+    });
+    var all = Promise.all(names.map(function(name) { return each[name]; })).then(function(buffers) {
+      var byName = {};
+      names.forEach(function(name, i) { byName[name] = buffers[i]; });
+      return byName;
+    });
+    return {each: each, all: all};
+  }
+
+  function runScript(buffer) {
+    return new Promise(function(resolve, reject) {
+      var url = URL.createObjectURL(new Blob([buffer], {type: 'text/javascript'}));
+      var script = document.createElement('script');
+      script.src = url;
+      script.onload = function() {
+        URL.revokeObjectURL(url);
+        resolve();
+      };
+      script.onerror = function() { reject(new Error('a script of the game did not run')); };
+      document.body.appendChild(script);
+    });
+  }
+
+  function showProgress(fraction) {
+    var percent = Math.round(fraction * 100);
+    progress.style.width = percent + '%';
+    loading.setAttribute('aria-valuenow', String(percent));
+    status.textContent = fraction < 1 ? words.loading + ' ' + percent + '%' : words.starting;
+  }
+
+  // Packages whose bytes the page already holds; the file packager's scripts
+  // ask for them by name instead of downloading them again.
+  var packages = {};
+  var bundle = null;
+
+  function fetchLater() {
+    var names = bundle.later;
+    var attempt = 0;
+    function tryOnce() {
+      return fetchAll(names, bundle.sizes, function(fraction) {
+        later.style.width = Math.round(fraction * 100) + '%';
+      }).all.then(function(buffers) {
+        names.forEach(function(name) {
+          if (!/\.js$/.test(name)) packages[name] = buffers[name];
+        });
+        var scripts = names.filter(function(name) { return /\.js$/.test(name); });
+        return scripts.reduce(function(chain, name) {
+          return chain.then(function() { return runScript(buffers[name]); });
+        }, Promise.resolve());
+      }).then(function() {
+        later.classList.add('done');
+        console.log('web: all resources arrived');
+      }, function(error) {
+        // A phone that loses the network for a moment gets the night later.
+        attempt += 1;
+        console.log('web: background download failed (' + error.message + '), retrying');
+        setTimeout(tryOnce, Math.min(30000, 2000 * attempt));
+      });
+    }
+    tryOnce();
+  }
+
+  function start(buffers, wasmModule) {
+    bundle.first.forEach(function(name) {
+      if (/\.data$/.test(name)) packages[name] = buffers[name];
+    });
+    window.Module = {
+      canvas: document.getElementById('canvas'),
+      print: function(text) { console.log(text); },
+      printErr: function(text) { console.warn(text); },
+      locateFile: function(path) { return path; },
+      getPreloadedPackage: function(name) {
+        var buffer = packages[name];
+        delete packages[name];
+        return buffer;
+      },
+      instantiateWasm: function(imports, receive) {
+        wasmModule.then(function(module) {
+          return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); });
+        }).catch(function(error) { fail(words.failed, error); });
+        return {};
+      },
+      onFirstFrame: function() {
+        loading.classList.add('gone');
+        setTimeout(function() { loading.style.display = 'none'; }, 600);
+        fetchLater();
+      },
+      onFailure: function(reason) {
+        fail(/WebGL/.test(reason) ? words.webgl : words.stopped);
+      },
+    };
+    var scripts = bundle.first.filter(function(name) { return /\.js$/.test(name); });
+    // The packages' scripts first: they register their files before the
+    // program's runtime starts, and the program waits for them.
+    scripts.sort(function(a, b) { return (a === 'nightwatch.js') - (b === 'nightwatch.js'); });
+    return scripts.reduce(function(chain, name) {
+      return chain.then(function() { return runScript(buffers[name]); });
+    }, Promise.resolve());
+  }
+
+  fetch('bundle.json', {cache: 'no-cache'}).then(function(response) {
+    if (!response.ok) throw new Error('bundle.json: HTTP ' + response.status);
+    return response.json();
+  }).then(function(manifest) {
+    bundle = manifest;
+    var downloads = fetchAll(bundle.first, bundle.sizes, showProgress);
+    // The program compiles as soon as it has arrived, while the menu's
+    // package may still be on its way.
+    var wasmModule = downloads.each['nightwatch.wasm'].then(function(buffer) { return WebAssembly.compile(buffer); });
+    return downloads.all.then(function(buffers) { return start(buffers, wasmModule); });
+  }).catch(function(error) { fail(words.failed, error); });
+})();

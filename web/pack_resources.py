@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Packs the built resource folder into the web build's two packages.
+
+  menu.data (+ menu.data.js)  what the game reads while it opens: every data
+                              file (scenes, templates, materials, texts,
+                              fonts) and the pictures and sounds that the
+                              opening and the day menu use. The page waits
+                              for it before the game starts.
+  rest.data (+ rest.data.js)  every other picture and sound: the night's
+                              locations, bears and screens. The page fetches
+                              it in the background once the first frame is
+                              drawn.
+
+Which pictures and sounds the opening uses is measured, not listed by hand:
+the desktop binary runs headless on a resource folder holding only the menu
+package's files, under web/menu_probe.txt, and every asset that the run
+misses (a "not found" line in its trace) joins the menu package; this repeats
+until a run misses nothing.
+
+Both packages are made by Emscripten's file packager and unpack to /assets.
+bundle.json lists every file of the build with its size, so the page's
+progress bar counts real bytes.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# Folders whose files are large media; everything else is small data that
+# the first scene load reads anyway.
+MEDIA_FOLDERS = ("Pictures/", "Audio/")
+EXTENSIONS = (".png", ".jpg", ".ogg", ".txt", ".json")
+NOT_FOUND = re.compile(r"^assets: (.+): not found in ")
+MAX_PROBES = 8
+
+
+def all_files(root):
+    found = []
+    for folder, _, names in os.walk(root):
+        for name in names:
+            found.append(os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/"))
+    return sorted(found)
+
+
+def files_for(asset, files):
+    """The file(s) an asset path names, as the game's lookup resolves it."""
+    if asset in files:
+        return {asset}
+    for ext in EXTENSIONS:
+        if asset + ext in files:
+            return {asset + ext}
+    return set()
+
+
+def stage(root, names, into):
+    shutil.rmtree(into, ignore_errors=True)
+    for name in names:
+        target = os.path.join(into, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        try:
+            os.link(os.path.join(root, name), target)
+        except OSError:
+            shutil.copy2(os.path.join(root, name), target)
+
+
+def probe_misses(binary, script, folder, scratch):
+    trace = os.path.join(scratch, "probe.jsonl")
+    run = subprocess.run(
+        [binary, "--headless", "--seed", "1", "--assets", folder, "--script", script, "--trace", trace,
+         "--max-seconds", "60"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
+    if run.returncode not in (0, 3) or not os.path.exists(trace):
+        sys.exit("pack_resources: the probe run failed (exit %d): %s" % (run.returncode, run.stderr.strip()))
+    misses = set()
+    with open(trace, encoding="utf-8") as lines:
+        for line in lines:
+            event = json.loads(line)
+            if event.get("ev") == "log":
+                m = NOT_FOUND.match(event.get("msg", ""))
+                if m:
+                    misses.add(m.group(1))
+    return misses
+
+
+def menu_files(root, files, binary, script, scratch):
+    menu = {f for f in files if not f.startswith(MEDIA_FOLDERS)}
+    if not binary:
+        return menu
+    folder = os.path.join(scratch, "probe-assets")
+    for _ in range(MAX_PROBES):
+        stage(root, sorted(menu), folder)
+        added = set()
+        for asset in probe_misses(binary, script, folder, scratch):
+            added |= files_for(asset, files) - menu
+        if not added:
+            return menu
+        menu |= added
+    sys.exit("pack_resources: the menu's assets did not settle after %d probe runs" % MAX_PROBES)
+
+
+def package(packager, out, name, root, names, scratch):
+    folder = os.path.join(scratch, name)
+    stage(root, names, folder)
+    run = subprocess.run(
+        [sys.executable, packager, name + ".data", "--preload", folder + "@/assets",
+         "--js-output=" + name + ".data.js", "--no-node"],
+        cwd=out, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
+    if run.returncode != 0:
+        sys.exit("pack_resources: the file packager failed on %s: %s" % (name, run.stderr.strip()))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", required=True, help="the built resource folder")
+    parser.add_argument("--out", required=True, help="the web build's output folder")
+    parser.add_argument("--packager", required=True, help="Emscripten's file_packager.py")
+    parser.add_argument("--probe-binary", help="the desktop binary that measures the menu's assets")
+    parser.add_argument("--probe-script", help="the headless script it runs")
+    parser.add_argument("--page-files", nargs="*", default=[], help="the page's own files, for bundle.json")
+    args = parser.parse_args()
+
+    root = os.path.abspath(args.assets)
+    out = os.path.abspath(args.out)
+    files = all_files(root)
+    with tempfile.TemporaryDirectory(prefix="nw-pack-") as scratch:
+        menu = menu_files(root, set(files), args.probe_binary, args.probe_script, scratch)
+        rest = [f for f in files if f not in menu]
+        package(args.packager, out, "menu", root, sorted(menu), scratch)
+        package(args.packager, out, "rest", root, rest, scratch)
+
+    # The page downloads "first" before the game starts and "later" after its
+    # first frame; sizes are the files' own (uncompressed) sizes.
+    first = ["nightwatch.js", "nightwatch.wasm", "menu.data.js", "menu.data"]
+    later = ["rest.data.js", "rest.data"]
+    sizes = {name: os.path.getsize(os.path.join(out, name)) for name in first + later + args.page_files}
+    bundle = {"first": first, "later": later, "sizes": sizes,
+              "menuFiles": len(menu), "restFiles": len(rest)}
+    with open(os.path.join(out, "bundle.json"), "w", encoding="utf-8") as f:
+        json.dump(bundle, f, indent=1, sort_keys=True)
+        f.write("\n")
+    with open(os.path.join(out, "menu-files.txt"), "w", encoding="utf-8") as f:
+        f.write("".join(name + "\n" for name in sorted(menu)))
+    media = [f for f in menu if f.startswith(MEDIA_FOLDERS)]
+    print("pack_resources: menu %d files (%d pictures and sounds), %d bytes; rest %d files, %d bytes"
+          % (len(menu), len(media), sizes["menu.data"], len(rest), sizes["rest.data"]))
+
+
+if __name__ == "__main__":
+    main()
