@@ -44,6 +44,7 @@ std::unique_ptr<Node> Node::Detach() {
   std::unique_ptr<Node> self = std::move(*it);
   sib.erase(it);
   parent_ = nullptr;
+  if (world_) world_->TouchStructure();
   return self;
 }
 
@@ -72,6 +73,7 @@ bool Node::ActiveInHierarchy() const {
 void Node::SetActive(bool on) {
   if (active_ == on) return;
   active_ = on;
+  if (world_) world_->TouchStructure();
   if (on && world_ && ActiveInHierarchy()) world_->AwakeSubtree(this);
 }
 

@@ -29,6 +29,7 @@ void World::Destroy(Node* node) {
   if (!node || node->destroyed_ || node == sceneRoot_.get() || node == keepRoot_.get()) return;
   node->MarkDestroyed();
   destroyed_.push_back(node);
+  TouchStructure();
 }
 
 void World::DontDestroyOnLoad(Node* node) {
@@ -141,13 +142,16 @@ void World::Frame(double dt, const std::function<void()>& render) {
     c->started_ = true;
     c->Start();
   }
+  // Until something is activated, destroyed or moved, every collected component is still in the game.
+  std::uint64_t collected = structure_;
+  auto live = [&](Component* c) { return structure_ == collected || c->node_->ActiveInHierarchy(); };
   for (Component* c : frameComponents_)
-    if (c->started_ && c->node_->ActiveInHierarchy()) c->Update();
+    if (c->started_ && live(c)) c->Update();
 
   scheduler_.ResumeFrame();
 
   for (Component* c : frameComponents_)
-    if (c->started_ && c->node_->ActiveInHierarchy()) c->LateUpdate();
+    if (c->started_ && live(c)) c->LateUpdate();
 
   if (render) render();
   scheduler_.ResumeEndOfFrame();

@@ -71,6 +71,10 @@ class World {
   void Frame(double dt, const std::function<void()>& render = {});
 
   void AwakeSubtree(Node* node);
+  // Bumped by every change that can switch a node in or out of the game
+  // (activation, destruction, re-parenting), so the frame loop re-checks the
+  // components it collected only when something changed.
+  void TouchStructure() { ++structure_; }
   void AwakeComponent(Component* c);
 
  private:
@@ -85,6 +89,7 @@ class World {
   std::vector<Component*> frameComponents_, starting_;
   double time_ = 0, dt_ = 0;
   std::uint64_t frame_ = 0;
+  std::uint64_t structure_ = 0;
 };
 
 }  // namespace eng
