@@ -167,16 +167,16 @@ def _planks(p):
 ROOMS = {
     "room_1": dict(paper=_stripes, dado=-0.35, wainscot=("#2c1d14", "#3b2719"), floor="carpet",
                    floor_cols=("#15202c", "#0b111b", "#2a3b4c"), ceil="#0d1420", skirting="#2a1c13",
-                   stains=0),
+                   stains=0, rug=("rect", "#3a1a22", "#6a4a30", "#2a1218")),
     "room_2": dict(paper=_floral, dado=None, frieze=True, wainscot=None, floor="boards",
                    floor_cols=("#2c1f17", "#130d09", "#0e0906"), ceil="#150f1a", skirting="#3a2a30",
-                   stains=1),
+                   stains=1, rug=("oval", "#2a3a5a", "#8a6a8a", "#4a5a7a")),
     "room_3": dict(paper=_damask, dado=-0.55, wainscot=("#1a2019", "#232b22"), floor="carpet",
                    floor_cols=("#1f281f", "#0d120d", "#33402f"), ceil="#0f140f", skirting="#1c2219",
-                   stains=4),
+                   stains=4, rug=("rect", "#2a2418", "#5a4a2a", "#1e1a10")),
     "room_4": dict(paper=_circles70, dado=None, wainscot=None, floor="carpet",
                    floor_cols=("#2b2118", "#110c08", "#45362a"), ceil="#150f0a", skirting="#2a1f16",
-                   stains=2),
+                   stains=2, rug=("oval", "#4a2a14", "#8a5a24", "#2a1a0c")),
     "room_guard": dict(paper=_blocks, dado=-0.25, wainscot=("#1f3a3a", "#244444"), floor="tiles",
                        floor_cols=("#1f2430", "#2b3242", ""), ceil="#0c1018", skirting="#141a20", stains=1),
     "room_storage": dict(paper=_planks, dado=None, wainscot=None, floor="concrete",
@@ -210,13 +210,37 @@ def _frieze(p, y0, y1):
 
 
 def _stain(p, rng):
-    x = rng.uni(-6, 6)
-    y = rng.uni(1.8, 3.3)
-    r = rng.uni(0.5, 1.1)
-    p.ellipse(x, y, r, r * 0.8, p.rad(x, y, r, [(0, "#4a3f22", 0.0), (0.75, "#4a3f22", 0.22),
-                                                (0.9, "#5a4a26", 0.35), (1, "#5a4a26", 0)], 1, 0.8))
-    # a drip running down from it
-    p.path(f"M{f(x + 0.1)},{f(y - r * 0.7)} q0.05,-0.6 -0.02,-1.2", None, "#3f3520", 0.05, 0.35)
+    """A water stain: a few overlapping blotches with a darker tide line, and a drip below."""
+    x = rng.uni(-5.5, 5.5)
+    y = rng.uni(2.2, 3.2)
+    for k in range(4):
+        bx, by = x + rng.uni(-0.35, 0.35), y + rng.uni(-0.2, 0.2)
+        r = rng.uni(0.3, 0.6)
+        p.ellipse(bx, by, r, r * rng.uni(0.55, 0.8), p.rad(bx, by, r, [(0, "#2a2414", 0.12), (0.8, "#2a2414", 0.16),
+                                                                    (0.93, "#3a2e16", 0.3), (1, "#3a2e16", 0)]))
+    p.path(f"M{f(x + 0.05)},{f(y - 0.4)} q0.04,-0.5 -0.02,-1.1 q-0.01,-0.2 0.02,-0.3", None, "#2a2414", 0.05, 0.3)
+
+
+def _rug(p, kind, a, b, c):
+    """A rug on the floor in front of the wall, drawn in the floor's perspective."""
+    y0, y1 = -2.25, -3.7
+    if kind == "oval":
+        p.ellipse(0, (y0 + y1) / 2, 3.6, 0.62, a)
+        p.ellipse(0, (y0 + y1) / 2, 3.3, 0.52, None, b, 0.06)
+        p.ellipse(0, (y0 + y1) / 2, 2.6, 0.36, None, c, 0.04)
+        p.ellipse(0, (y0 + y1) / 2, 1.2, 0.16, b)
+    else:
+        p.poly([(-3.2, y0), (3.2, y0), (3.8, y1), (-3.8, y1)], a)
+        p.poly([(-2.95, y0 - 0.1), (2.95, y0 - 0.1), (3.45, y1 + 0.15), (-3.45, y1 + 0.15)], None, b, 0.06)
+        p.poly([(-2.6, y0 - 0.25), (2.6, y0 - 0.25), (3.0, y1 + 0.35), (-3.0, y1 + 0.35)], c, op=0.6)
+        for i in range(-3, 4):
+            p.poly([(i * 0.7, y0 - 0.35), (i * 0.7 + 0.3, (y0 + y1) / 2), (i * 0.8, y1 + 0.45),
+                    (i * 0.7 - 0.3, (y0 + y1) / 2)], b, op=0.5)
+        for x in range(-19, 20):
+            xx = x * 0.2
+            p.line([(xx * 1.19, y1), (xx * 1.19, y1 - 0.08)], b, 0.02, 0.7)
+    p.ellipse(0, (y0 + y1) / 2 + 0.2, 3.4, 0.5, p.rad(0, (y0 + y1) / 2 + 0.2, 3.4, [(0, "#000000", 0),
+                                                                                  (1, "#000000", 0)], 1, 0.15))
 
 
 def backdrop(room):
@@ -226,7 +250,6 @@ def backdrop(room):
     p.rect(-8.4, FLOOR, 16.8, CEIL - FLOOR + 0.1, cfg["paper"](p))
     if cfg.get("frieze"):
         _frieze(p, 0.75, 1.15)
-    rng = Rng(hash(room) & 0xFFFF or 3)
     rng = Rng(sum(map(ord, room)) * 97)
     for _ in range(cfg["stains"]):
         _stain(p, rng)
@@ -259,6 +282,8 @@ def backdrop(room):
         _tile_floor(p, fa, fb)
     else:
         _concrete_floor(p)
+    if cfg.get("rug"):
+        _rug(p, *cfg["rug"])
     # skirting board
     p.rect(-8.4, FLOOR - 0.02, 16.8, 0.2, cfg["skirting"])
     p.rect(-8.4, FLOOR + 0.16, 16.8, 0.025, "#ffffff", op=0.07)

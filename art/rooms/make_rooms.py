@@ -307,7 +307,7 @@ def guest_front(room):
         n += switches(3.35)
         n.append(thing("portrait", "guest/portrait", (0.1, 1.3), 3))
         n.append(spot("shkaf", "guest/shkaf", 2.55, -1.9))
-        n.append(spot("bed", "guest/bed_double", 0.1, -2.05))
+        n.append(spot("bed", "guest/bed_single", 0.15, -2.05, flip=True))
         n.append(spot("table", "guest/table_round", -4.3, -2.05))
         n.append(spot("chair", "guest/armchair", -3.3, -2.35, order=10))
         n += lamp("guest/lamp_floor", "guest/light_lamp_floor", pc.LAMP_FLOOR_SHADE, -2.15, -2.0, order=6)
@@ -324,7 +324,7 @@ def guest_back(room):
     bud_y = sill_top + pc.BUD_H / 2 - 0.02
     hand_y = pc.BUD_FACE[1] + 0.45 * pc.HAND_H
     hand = thing("clock_min", "guest/hand_budilnik", (0, hand_y), 9, (pc.HAND_W, pc.HAND_H), True)
-    n.append(thing("budilnik", "guest/budilnik", (wx - 0.95 * s, bud_y), 8, (0.62, 0.72), False, children=[hand]))
+    n.append(thing("budilnik", "guest/budilnik", (wx - 0.62 * s, bud_y), 8, (0.62, 0.72), False, children=[hand]))
     n += fuse_box(-4.0 * s, 1.35)
     n.append(thing("nightstand", "guest/nightstand", (-4.0 * s, on_floor("guest/nightstand")), 7))
     n += telephone(-4.0 * s, on_floor("guest/nightstand") + 0.4)
@@ -407,7 +407,7 @@ def storage_front():
 def storage_back():
     n = []
     n += window_and_sky(-0.6)
-    n.append(thing("kosilka", "storage/kosilka", (2.4, on_floor("storage/kosilka", -2.3)), 8, (1.7, 1.35), False))
+    n.append(thing("kosilka", "storage/kosilka", (2.5, on_floor("storage/kosilka", -2.3)), 8, (2.0, 1.6), False))
     n.append(thing("shelves", "storage/shelves", (-3.9, on_floor("storage/shelves")), 7))
     n += fuse_box(3.7, 1.4)
     n.append(thing("prov2", "common/socket", (-2.45, -1.3), 3))

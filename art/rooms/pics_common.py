@@ -119,10 +119,9 @@ LAMP_TABLE_SHADE = (0, 0.265)  # centre of the shade relative to the lamp pictur
 
 
 def light_lamp_table():
-    p = Pic(3.0, 2.8, comment="Bedside lamp, lit: glowing shade, warm pool of light")
-    sx, sy = 0, 0
-    p.ellipse(0, 0, 1.5, 1.4, p.rad(0, 0, 1.5, [(0, "#ffc878", 0.42), (0.3, "#ffb468", 0.2), (0.65, "#ff9d3c", 0.06),
-                                                (1, "#ff9d3c", 0)], 1, 0.93))
+    p = Pic(3.8, 3.2, ppu=90, comment="Bedside lamp, lit: glowing shade, warm pool of light")
+    p.ellipse(0, 0, 1.9, 1.6, p.rad(0, 0, 1.9, [(0, "#ffc878", 0.5), (0.25, "#ffb468", 0.26), (0.6, "#ff9d3c", 0.08),
+                                                (1, "#ff9d3c", 0)], 1, 0.84))
     # light spilling up and down from the open ends of the shade
     p.poly([(-0.2, 0.185), (0.2, 0.185), (0.5, 1.2), (-0.5, 1.2)],
            p.lin(0, 0.185, 0, 1.2, [(0, "#ffd8a0", 0.35), (1, "#ffd8a0", 0)]))
@@ -154,7 +153,7 @@ LAMP_FLOOR_SHADE = (0, 1.16)
 
 
 def light_lamp_floor():
-    p = Pic(3.2, 3.4, comment="Floor lamp, lit: the drum shade glows and throws light up the wall and down")
+    p = Pic(3.2, 3.4, ppu=90, comment="Floor lamp, lit: the drum shade glows and throws light up the wall and down")
     p.ellipse(0, 0, 1.6, 1.7, p.rad(0, 0, 1.6, [(0, "#ffc878", 0.38), (0.3, "#ffb468", 0.18), (0.7, "#ff9d3c", 0.05),
                                                 (1, "#ff9d3c", 0)], 1, 1.06))
     p.poly([(-0.3, 0.26), (0.3, 0.26), (0.9, 1.7), (-0.9, 1.7)],
@@ -239,12 +238,12 @@ def window_room():
     p.rect(gx0 - 0.25, gy0 - 0.2, GLASS_W + 0.5, 0.04, "#1a1612")
     # curtains, full length, pulled aside
     def curtain(side):
-        x_in = gx0 + 0.25 if side < 0 else gx1 - 0.25
+        x_in = gx0 + 0.12 if side < 0 else gx1 - 0.12
         x_out = -WIN_W / 2 if side < 0 else WIN_W / 2
         top = gy1 + 0.22
         bottom = floor + 0.02
         waist = GLASS_Y - 0.55
-        x_waist = x_in - side * 0.35
+        x_waist = x_in - side * 0.16
         d = (f"M{f(x_out)},{f(top)} L{f(x_in)},{f(top)} "
              f"C{f(x_in - side * 0.05)},{f(waist + 0.8)} {f(x_waist)},{f(waist + 0.3)} {f(x_waist)},{f(waist)} "
              f"C{f(x_waist + side * 0.05)},{f(waist - 0.6)} {f(x_in + side * 0.1)},{f(bottom + 0.5)} "
@@ -563,13 +562,9 @@ def lua():
 
 
 def ambience_room():
-    """The room's haze: a dark vignette and faint dust. Its tint is the scene's darkness indicator."""
-    p = Pic(16.8, 9.6, ppu=25, comment="Indoor haze over a room: vignette and a faint cold dust")
+    """The room's haze: a dark vignette. Its tint is the scene's darkness indicator."""
+    p = Pic(16.8, 9.6, ppu=16, comment="Indoor haze over a room: a vignette gathering in the corners")
     p.rect(-8.4, -4.8, 16.8, 9.6, p.rad(0, 0, 9.0, [(0, "#0a1020", 0), (0.55, "#0a1020", 0.04), (0.8, "#05070e", 0.3),
                                                      (1, "#05070e", 0.6)], 1, 0.62))
     p.rect(-8.4, -4.8, 16.8, 9.6, p.lin(0, 4.8, 0, -4.8, [(0, "#05070e", 0.25), (0.3, "#05070e", 0), (1, "#05070e", 0.2)]))
-    rng = Rng(91)
-    for _ in range(40):
-        x, y = rng.uni(-6, 6), rng.uni(-3, 3.3)
-        p.circle(x, y, rng.uni(0.03, 0.07), "#c8d8ff", op=rng.uni(0.05, 0.14))
     return p

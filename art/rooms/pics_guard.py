@@ -31,7 +31,7 @@ def desk_guard():
 
 MON_W, MON_H = 2.2, 1.55
 # the three screens: centre x, y, width, height relative to the monitors' picture
-MON_SCREENS = [(-0.62, 0.32, 0.8, 0.58), (0.5, 0.32, 0.8, 0.58), (-0.05, -0.4, 0.9, 0.6)]
+MON_SCREENS = [(-0.56, 0.37, 0.8, 0.56), (0.56, 0.37, 0.8, 0.56), (0.0, -0.38, 0.92, 0.58)]
 
 
 def monitors():
@@ -143,7 +143,7 @@ LAMP_DESK_SHADE = (0, 0.16)
 
 
 def light_lamp_desk():
-    p = Pic(2.8, 2.2, comment="Banker's lamp, lit: the green shade glows and throws warm light on the desk")
+    p = Pic(2.8, 2.2, ppu=90, comment="Banker's lamp, lit: the green shade glows and throws warm light on the desk")
     p.ellipse(0, -0.2, 1.4, 1.0, p.rad(0, -0.2, 1.4, [(0, "#ffc878", 0.38), (0.35, "#ffb468", 0.16),
                                                       (1, "#ff9d3c", 0)], 1, 0.71))
     p.poly([(-0.36, -0.09), (0.36, -0.09), (1.1, -1.0), (-1.1, -1.0)],
@@ -178,7 +178,7 @@ def locker():
 def holodilnik():
     p = Pic(1.4, 2.6, comment="Rounded old fridge with a chrome handle, magnets and a photo on its door")
     p.shadow(0, -1.24, 0.7, 0.07, 0.55)
-    body = p.lin(-0.6, 0, 0.6, 0, [(0, "#9aa0a0"), (0.35, "#d8dcd6"), (1, "#7a8080")])
+    body = p.lin(-0.6, 0, 0.6, 0, [(0, "#6a7272"), (0.35, "#a8aea8"), (1, "#545a5a")])
     p.path("M-0.6,-1.1 L-0.6,0.9 Q-0.6,1.2 -0.3,1.22 L0.3,1.22 Q0.6,1.2 0.6,0.9 L0.6,-1.1 Z", body)
     p.line([(-0.58, 0.55), (0.58, 0.55)], "#5a6060", 0.025)
     p.rect(-0.55, -1.22, 1.1, 0.14, "#3a3e40")

@@ -214,9 +214,9 @@ LAMP_BULB_GLASS = (0, -0.6)
 
 
 def light_lamp_bulb():
-    p = Pic(3.4, 3.4, comment="The bare bulb, lit: a hot filament and a hard yellow halo")
-    p.circle(0, 0, 1.7, p.rad(0, 0, 1.7, [(0, "#ffe6a8", 0.5), (0.15, "#ffc878", 0.28), (0.5, "#ffb468", 0.08),
-                                          (1, "#ffb468", 0)]))
+    p = Pic(3.4, 3.4, ppu=90, comment="The bare bulb, lit: a hot filament and a hard yellow halo")
+    p.circle(0, 0, 1.7, p.rad(0, 0, 1.7, [(0, "#ffe6a8", 0.75), (0.12, "#ffc878", 0.45), (0.4, "#ffb468", 0.16),
+                                          (0.7, "#ffb468", 0.05), (1, "#ffb468", 0)]))
     p.ellipse(0, 0, 0.1, 0.13, p.rad(0, 0.02, 0.13, [(0, "#ffffff"), (0.6, "#fff1d0"), (1, "#ffc878")]))
     p.path("M-0.03,-0.03 q0.03,0.06 0.06,0", None, "#ff9d3c", 0.01)
     return p
@@ -237,7 +237,12 @@ def toolcabinet():
 
 
 def kosilka():
-    p = Pic(1.9, 1.6, comment="A push lawn mower with a grass box, its blades caked with dried grass")
+    p = Pic(2.3, 1.95, comment="A push lawn mower with a grass box, its blades caked with dried grass")
+    p.group(lambda: _kosilka_body(p), transform="scale(1.2)")
+    return p
+
+
+def _kosilka_body(p):
     p.shadow(0.1, -0.74, 0.9, 0.06, 0.55)
     # handle
     p.line([(-0.1, -0.35), (-0.75, 0.7)], "#2a2a2a", 0.05)
@@ -259,7 +264,6 @@ def kosilka():
         p.circle(x, -0.58, 0.17, "#111")
         p.circle(x, -0.58, 0.07, "#6a6a6a")
     p.path("M-0.28,-0.62 q0.05,-0.08 0.1,-0.02 M0.6,-0.68 q0.06,-0.06 0.12,0", None, "#5a7a3a", 0.02)
-    return p
 
 
 def pegboard():
