@@ -315,28 +315,43 @@ def guest_front(room):
     return n
 
 
+# The back walls: where the window, the television, the nightstand with the telephone and
+# the fuse box stand, the side of the window the alarm clock takes on the sill, the socket
+# beside the television, and the two heaps of garbage with their digits.
+GUEST_BACKS = {
+    "room_1": dict(window=-0.9, bud=-1, tv=2.75, stand=-4.0, fuse=-4.0, socket=1.3,
+                   garbage=(("musor2", "cans", 0.9), ("musor3", "bag", -2.6))),
+    "room_2": dict(window=0.9, bud=1, tv=-2.75, stand=4.0, fuse=4.0, socket=-1.3,
+                   garbage=(("musor2", "paper", -0.9), ("musor3", "cans", 2.6))),
+    "room_3": dict(window=1.1, bud=1, tv=-3.6, stand=-1.6, fuse=4.2, socket=1.25,
+                   garbage=(("musor2", "paper", 2.2), ("musor3", "bag", -0.9))),
+    "room_4": dict(window=-2.55, bud=1, tv=1.35, stand=3.9, fuse=3.9, socket=-1.3,
+                   garbage=(("musor2", "cans", -1.0), ("musor3", "bag", 2.6))),
+}
+
+
 def guest_back(room):
-    s = 1 if room in ("room_1", "room_3") else -1  # rooms 2 and 4 are laid out mirrored
+    cfg = GUEST_BACKS[room]
     n = []
-    wx = -0.9 * s
+    wx = cfg["window"]
     n += window_and_sky(wx)
     sill_top = 0.9 - pc.GLASS_H / 2 - 0.03
     bud_y = sill_top + pc.BUD_H / 2 - 0.02
     hand_y = pc.BUD_FACE[1] + 0.45 * pc.HAND_H
     hand = thing("clock_min", "guest/hand_budilnik", (0, hand_y), 9, (pc.HAND_W, pc.HAND_H), True)
-    n.append(thing("budilnik", "guest/budilnik", (wx - 0.62 * s, bud_y), 8, (0.62, 0.72), False, children=[hand]))
-    n += fuse_box(-4.0 * s, 1.35)
-    n.append(thing("nightstand", "guest/nightstand", (-4.0 * s, on_floor("guest/nightstand")), 7))
-    n += telephone(-4.0 * s, on_floor("guest/nightstand") + 0.4)
-    tvx = 2.75 * s
-    tv = spot("table_tv", "guest/table_tv", tvx, FOOT, hit=(1.8, 2.2))
-    n.append(tv)
+    n.append(thing("budilnik", "guest/budilnik", (wx + 0.62 * cfg["bud"], bud_y), 8, (0.62, 0.72), False,
+                   children=[hand]))
+    n += fuse_box(cfg["fuse"], 1.35)
+    n.append(thing("nightstand", "guest/nightstand", (cfg["stand"], on_floor("guest/nightstand")), 7))
+    n += telephone(cfg["stand"], on_floor("guest/nightstand") + 0.4)
+    tvx = cfg["tv"]
+    n.append(spot("table_tv", "guest/table_tv", tvx, FOOT, hit=(1.8, 2.2)))
     cx, cy, sw, sh = pc.TV_SCREEN
     tv_y = FOOT + pc.TV_H / 2
     n.append(thing("light_shum", "guest/light_shum", (tvx + cx, tv_y + cy), 9, (sw, sh), False))
-    n.append(thing("prov2", "common/socket", (tvx + 1.3 * s, -1.3), 3))
-    n += garbage("musor2", "cans" if room in ("room_1", "room_4") else "paper", (0.9 * s, -2.8), "label_num2")
-    n += garbage("musor3", "bag" if room != "room_2" else "cans", (-2.6 * s, -2.85), "label_num3")
+    n.append(thing("prov2", "common/socket", (tvx + cfg["socket"], -1.3), 3))
+    for k, (name, kind, x) in enumerate(cfg["garbage"]):
+        n += garbage(name, kind, (x, -2.8 - 0.05 * k), "label_num" + name[-1])
     return n
 
 
