@@ -3,16 +3,30 @@
 #include <cmath>
 
 #include "engine/core/input.h"
+#include "engine/prefs/global_prefs.h"
 #include "engine/scene/components.h"
 #include "game/core/ddol.h"
 #include "game/core/flashlight.h"
+#include "game/core/global.h"
 #include "game/core/object_controller.h"
 #include "game/core/pie_chart.h"
 #include "game/core/post_process.h"
+#include "game/core/pref_keys.h"
 #include "game/core/sound.h"
 #include "game/core/text_controller.h"
+#include "game/devices/dvr_controller.h"
+#include "game/devices/map_controller.h"
 #include "game/locations/scene_controller.h"
 #include "game/view/camera_controller.h"
+#include "game/view/gesture_controller.h"
+#include "game/view/phone_link.h"
+
+// The night director is built in night/ alongside; until its header is there
+// no night has ended.
+#if __has_include("game/night/game_controller.h")
+#include "game/night/game_controller.h"
+#define NW_HAVE_NIGHT 1
+#endif
 
 namespace game {
 
@@ -21,6 +35,12 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
   registry.Register<TextController>();
   registry.Register<SceneController>();
   registry.Register<CameraController>();
+  registry.Register<GestureController>();
+  DeclareReference(Global::Gesture);
+  registry.Register<MapController>();
+  DeclareReference(Global::Map);
+  registry.Register<DVRController>();
+  DeclareReference(Global::DVR);
   registry.Register<Sound>();
   registry.Register<DDOL>();
   registry.Register<PostProcess>();
@@ -42,52 +62,119 @@ eng::Node* FindScene(eng::World& world, const std::string& name) {
   return nullptr;
 }
 
-// Until the scene model exists: a content preview that hides every scene,
-// shows one side of one scene and fits the world camera as a door would.
-struct PreviewHooks : ScriptHooks {
+// Content without the game's camera controller (test folders, art previews)
+// has no level start and so no scene model: show the side directly and fit
+// the cameras as the camera controller would.
+std::string PreviewShow(eng::World& world, eng::Node* target, bool back) {
+  for (std::size_t i = 0; i < world.SceneRoot()->ChildCount(); ++i) {
+    eng::Node* root = world.SceneRoot()->Child(i);
+    if (IsScene(*root)) root->SetActive(root == target);
+  }
+  for (std::size_t i = 0; i < target->ChildCount(); ++i) {
+    eng::Node* side = target->Child(i);
+    if (side->Name() == "front") side->SetActive(!back);
+    if (side->Name() == "back") side->SetActive(back);
+  }
+  bool inside = false;
+  if (auto* sc = target->Get<SceneController>()) {
+    inside = sc->inside;
+    sc->back = back;
+  }
+  for (auto* cam : world.FindAllActive<eng::Camera>()) {
+    float k = std::tan(cam->fov * eng::kDeg2Rad * 0.5f);
+    float aspect = eng::Input().Aspect();
+    float h = aspect < 12.8f / 7.2f ? 12.8f / aspect : 7.2f;
+    float f = inside && cam->DrawsLayer("Default") ? 1.1f : 1.0f;
+    float z = cam->DrawsLayer("Default") ? f * h / (2 * k) : 7.2f / (2 * k);
+    cam->GetNode()->localPosition = {0, 0, -z};
+  }
+  return "";
+}
+
+bool SceneModel() { return Global::CC != nullptr; }
+
+bool NightEnded() {
+#ifdef NW_HAVE_NIGHT
+  return Global::GC && Global::GC->ended;
+#else
+  return false;
+#endif
+}
+
+int Pref(const char* key, int def) { return eng::GlobalPrefs().GetInt(key, def); }
+
+struct GameHooks : ScriptHooks {
   std::string Show(eng::World& world, const std::string& scene, bool back) override {
     eng::Node* target = FindScene(world, scene);
     if (!target) return "no scene named " + scene;
-    for (std::size_t i = 0; i < world.SceneRoot()->ChildCount(); ++i) {
-      eng::Node* root = world.SceneRoot()->Child(i);
-      if (IsScene(*root)) root->SetActive(root == target);
+    if (!SceneModel()) {
+      previewScene = scene;
+      return PreviewShow(world, target, back);
     }
-    for (std::size_t i = 0; i < target->ChildCount(); ++i) {
-      eng::Node* side = target->Child(i);
-      if (side->Name() == "front") side->SetActive(!back);
-      if (side->Name() == "back") side->SetActive(back);
-    }
-    current = scene;
-    currentBack = back;
-    bool inside = false;
-    if (auto* sc = target->Get<SceneController>()) inside = sc->inside;
-    for (auto* cam : world.FindAllActive<eng::Camera>()) {
-      float k = std::tan(cam->fov * eng::kDeg2Rad * 0.5f);
-      float aspect = eng::Input().Aspect();
-      float h = aspect < 12.8f / 7.2f ? 12.8f / aspect : 7.2f;
-      float f = inside && cam->DrawsLayer("Default") ? 1.1f : 1.0f;
-      float z = cam->DrawsLayer("Default") ? f * h / (2 * k) : 7.2f / (2 * k);
-      cam->GetNode()->localPosition = {0, 0, -z};
+    SceneController* sc = SceneController::Find(scene);
+    if (!sc) return "the scene " + scene + " was not in the level when it started";
+    SceneController::HideAll();
+    sc->Show(back);
+    return "";
+  }
+  std::string Lights(eng::World&, bool on) override {
+    if (!SceneModel()) return "lights needs the scene model: this content has no camera controller";
+    SceneController* sc = Global::CC->CurrentScene;
+    if (!sc) return "lights: no scene is shown";
+    // A visible on-variant means its lights are on; pressing it puts them out.
+    for (ObjectController* oc : sc->Objects()) {
+      const std::string& n = oc->GetNode()->Name();
+      if (n.find("switch") == std::string::npos || !oc->IsVisible()) continue;
+      bool offVariant = n.find("off") != std::string::npos;
+      if (offVariant != on) continue;
+      if (Global::Sound) Global::Sound->Play("switch");
+      sc->Switcher(oc->GetNode());
     }
     return "";
   }
-  std::string Lights(eng::World&, bool) override {
-    return "lights needs the scene model, which is not built yet";
-  }
   std::string SetClock(eng::World&, double) override { return "clock: no night is running"; }
   std::string Skip(eng::World&) override { return ""; }
-  bool Busy(const eng::World&) const override { return false; }
-  nlohmann::json State(const eng::World&) const override {
-    return {{"scene", current}, {"back", currentBack}};
+  bool Busy(const eng::World&) const override {
+    if (!SceneModel()) return false;
+    const CameraController& cc = *Global::CC;
+    return cc.inflip || cc.inblack || cc.nocontrol || phone::Sliding();
   }
-  std::string current;
-  bool currentBack = false;
+  nlohmann::json State(const eng::World&) const override {
+    if (!SceneModel()) return {{"scene", previewScene}, {"back", false}};
+    const CameraController& cc = *Global::CC;
+    SceneController* sc = cc.CurrentScene;
+    nlohmann::json alarms = nlohmann::json::array();
+    for (SceneController* s : Global::Scenes)
+      if (SceneController::GetAlarm(s->GetNode()->Name())) alarms.push_back(s->GetNode()->Name());
+    return {
+        {"scene", sc ? nlohmann::json(sc->GetNode()->Name()) : nlohmann::json(nullptr)},
+        {"back", sc && sc->back},
+        {"clock", phone::Clock()},
+        {"mode", Global::currentMode},
+        {"night", Global::currentNight},
+        {"fail", Global::currentFail},
+        {"honey", Pref(pref::kState, 0)},
+        {"level", Pref(pref::kLevel, 1)},
+        {"date", Pref(pref::kDate, 1)},
+        {"ended", NightEnded()},
+        {"nocontrol", cc.nocontrol},
+        {"inflip", cc.inflip},
+        {"inblack", cc.inblack},
+        {"inmap", cc.inmap},
+        {"phone_up", phone::Up()},
+        {"dark", sc && sc->CheckDark()},
+        {"alarms", alarms},
+        {"bears", nlohmann::json::array()},
+        {"routines", Global::CP ? Global::CP->Count() : std::size_t(0)},
+    };
+  }
+  std::string previewScene;
 };
 
 }  // namespace
 
 ScriptHooks& Hooks() {
-  static PreviewHooks hooks;
+  static GameHooks hooks;
   return hooks;
 }
 

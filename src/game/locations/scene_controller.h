@@ -18,7 +18,9 @@
 //   hazards/toy_train.cpp  the toy train
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
@@ -27,10 +29,14 @@
 
 namespace game {
 
+class ObjectController;
+
 class SceneController : public eng::ComponentOf<SceneController> {
  public:
   static constexpr const char* kType = "SceneController";
   void Load(const eng::FieldReader& r) override;
+  // A copy finds its own "ambience".
+  std::unique_ptr<eng::Component> Clone() const override;
 
   // ---- State -------------------------------------------------------------
   bool back = false;    // the back side is the one shown
@@ -81,6 +87,10 @@ class SceneController : public eng::ComponentOf<SceneController> {
   void Switcher(eng::Node* t);
   // The scene of Global::Scenes with exactly that name, or null.
   static SceneController* Find(const std::string& name);
+  // Every scene object below the scene, inactive ones included, depth-first.
+  std::vector<ObjectController*> Objects() const;
+  // The first node "ambience" below the scene (kept once found).
+  eng::Node* Ambience() const;
 
   // ---- Set-up (scene_setup.cpp) ------------------------------------------
   void Init();
@@ -175,6 +185,9 @@ class SceneController : public eng::ComponentOf<SceneController> {
   static eng::Routine Boom();
 
   // ---- Added by the other folders (keep each block labelled) -------------
+
+ private:
+  mutable eng::Node* ambience_ = nullptr;
 };
 
 }  // namespace game

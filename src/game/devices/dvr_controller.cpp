@@ -1,0 +1,7 @@
+#include "game/devices/dvr_controller.h"
+
+namespace game {
+
+eng::Routine DVRController::Process(eng::Node*) { co_return; }  // not built yet: the viewer takes no taps
+
+}  // namespace game

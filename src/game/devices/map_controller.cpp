@@ -1,0 +1,7 @@
+#include "game/devices/map_controller.h"
+
+namespace game {
+
+eng::Routine MapController::Process(eng::Node*) { co_return; }  // not built yet: the map takes no taps
+
+}  // namespace game
