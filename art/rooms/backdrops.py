@@ -167,7 +167,8 @@ def _planks(p):
 ROOMS = {
     "room_1": dict(paper=_stripes, dado=-0.35, wainscot=("#2c1d14", "#3b2719"), floor="carpet",
                    floor_cols=("#15202c", "#0b111b", "#2a3b4c"), ceil="#0d1420", skirting="#2a1c13",
-                   stains=0, rug=("rect", "#3a1a22", "#6a4a30", "#2a1218")),
+                   stains=0, rug=("rect", "#3a1a22", "#6a4a30", "#2a1218"),
+                   claws=(2.9, 2.6, "#6f8f7a")),
     "room_2": dict(paper=_floral, dado=None, frieze=True, wainscot=None, floor="boards",
                    floor_cols=("#2c1f17", "#130d09", "#0e0906"), ceil="#150f1a", skirting="#3a2a30",
                    stains=1, rug=("oval", "#2a3a5a", "#8a6a8a", "#4a5a7a")),
@@ -176,7 +177,8 @@ ROOMS = {
                    stains=4, rug=("rect", "#2a2418", "#5a4a2a", "#1e1a10")),
     "room_4": dict(paper=_circles70, dado=None, wainscot=None, floor="carpet",
                    floor_cols=("#2b2118", "#110c08", "#45362a"), ceil="#150f0a", skirting="#2a1f16",
-                   stains=2, rug=("oval", "#4a2a14", "#8a5a24", "#2a1a0c")),
+                   stains=2, rug=("oval", "#4a2a14", "#8a5a24", "#2a1a0c"),
+                   claws=(-3.3, 2.7, "#6a5236")),
     "room_guard": dict(paper=_blocks, dado=-0.25, wainscot=("#1f3a3a", "#244444"), floor="tiles",
                        floor_cols=("#1f2430", "#2b3242", ""), ceil="#0c1018", skirting="#141a20", stains=1),
     "room_storage": dict(paper=_planks, dado=None, wainscot=None, floor="concrete",
@@ -221,6 +223,15 @@ def _stain(p, rng):
     p.path(f"M{f(x + 0.05)},{f(y - 0.4)} q0.04,-0.5 -0.02,-1.1 q-0.01,-0.2 0.02,-0.3", None, "#2a2414", 0.05, 0.3)
 
 
+def _claws(p, x, y, paper_hi):
+    """Four claw marks dragged down the wallpaper: torn edges over the darker plaster."""
+    for k in range(4):
+        x0 = x + k * 0.16
+        d = f"M{f(x0)},{f(y)} C{f(x0 + 0.03)},{f(y - 0.4)} {f(x0 + 0.1)},{f(y - 0.8)} {f(x0 + 0.16)},{f(y - 1.15 + k * 0.06)}"
+        p.path(d, None, "#0e0a08", 0.06 - k * 0.006, 0.85)
+        p.path(d, None, paper_hi, 0.012, 0.5, extra='transform="translate(0.035 0.01)"')
+
+
 def _rug(p, kind, a, b, c):
     """A rug on the floor in front of the wall, drawn in the floor's perspective."""
     y0, y1 = -2.25, -3.7
@@ -253,6 +264,8 @@ def backdrop(room):
     rng = Rng(sum(map(ord, room)) * 97)
     for _ in range(cfg["stains"]):
         _stain(p, rng)
+    if cfg.get("claws"):
+        _claws(p, *cfg["claws"])
     if room == "room_3":
         # paper peeling from the wall near the ceiling
         p.path("M-5.2,3.5 L-4.4,3.5 L-4.55,2.7 Q-4.9,2.45 -5.0,2.9 Z", "#1a1a14", op=0.85)
