@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/field_reader.h"
 #include "engine/scene/object_id.h"
@@ -29,6 +30,10 @@ class Component {
   virtual void LateUpdate() {}
   // Lower runs first among the Start steps of one frame.
   virtual int StartOrder() const { return 0; }
+  // Which of Start, Update and LateUpdate the type overrides, so the frame
+  // loop visits only components with work to do.
+  enum Steps : unsigned { kStart = 1, kUpdate = 2, kLateUpdate = 4, kAllSteps = 7 };
+  virtual unsigned StepMask() const { return kAllSteps; }
 
   Node* GetNode() const { return node_; }
   World& GetWorld() const;
@@ -56,6 +61,13 @@ class ComponentOf : public Component {
   const char* Type() const override { return T::kType; }
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
+  }
+  unsigned StepMask() const override {
+    // A member inherited from Component has Component's member-pointer type.
+    using Base = void (Component::*)();
+    return (std::is_same_v<decltype(&T::Start), Base> ? 0u : unsigned(kStart)) |
+           (std::is_same_v<decltype(&T::Update), Base> ? 0u : unsigned(kUpdate)) |
+           (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0u : unsigned(kLateUpdate));
   }
 };
 

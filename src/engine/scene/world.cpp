@@ -119,7 +119,11 @@ bool World::LoadNow(const std::string& name) {
 
 void World::Collect(Node& n) {
   if (!n.active_ || n.destroyed_) return;
-  for (auto& c : n.components_) frameComponents_.push_back(c.get());
+  for (auto& c : n.components_) {
+    // A component without per-frame steps is visited only until it has started.
+    if (!c->started_ || (c->StepMask() & (Component::kUpdate | Component::kLateUpdate)))
+      frameComponents_.push_back(c.get());
+  }
   for (auto& ch : n.children_) Collect(*ch);
 }
 
@@ -146,12 +150,12 @@ void World::Frame(double dt, const std::function<void()>& render) {
   std::uint64_t collected = structure_;
   auto live = [&](Component* c) { return structure_ == collected || c->node_->ActiveInHierarchy(); };
   for (Component* c : frameComponents_)
-    if (c->started_ && live(c)) c->Update();
+    if (c->started_ && (c->StepMask() & Component::kUpdate) && live(c)) c->Update();
 
   scheduler_.ResumeFrame();
 
   for (Component* c : frameComponents_)
-    if (c->started_ && live(c)) c->LateUpdate();
+    if (c->started_ && (c->StepMask() & Component::kLateUpdate) && live(c)) c->LateUpdate();
 
   if (render) render();
   scheduler_.ResumeEndOfFrame();
