@@ -138,8 +138,12 @@ def fbox():
 def fbox_open():
     p = Pic(FBOX_OPEN_W, FBOX_OPEN_H, comment="The jack-in-the-box sprung open: a grinning clown on a coiled spring")
     base = -FBOX_OPEN_H / 2
-    # the open lid, hinged at the back
-    p.poly([(-0.3, base + 0.02), (-0.26, base + 0.05), (-0.32, base + 0.62), (-0.38, base + 0.6)], "#7a2a3a")
+    # the open lid, hinged at the back edge, stands up behind the clown
+    def lid():
+        p.rect(-0.28, 0, 0.56, 0.34, "#6a2232", "#2a0a14", 0.015)
+        for cx in (-0.14, 0.14):
+            p.poly([(cx, 0.05), (cx + 0.08, 0.17), (cx, 0.29), (cx - 0.08, 0.17)], "#c89828")
+    p.group(lid, transform=f"translate(-0.04 {f(base + 0.02)}) rotate(-18)")
     # spring
     pts = []
     for i in range(41):
@@ -214,9 +218,9 @@ LAMP_BULB_GLASS = (0, -0.6)
 
 
 def light_lamp_bulb():
-    p = Pic(3.4, 3.4, ppu=90, comment="The bare bulb, lit: a hot filament and a hard yellow halo")
-    p.circle(0, 0, 1.7, p.rad(0, 0, 1.7, [(0, "#ffe6a8", 0.75), (0.12, "#ffc878", 0.45), (0.4, "#ffb468", 0.16),
-                                          (0.7, "#ffb468", 0.05), (1, "#ffb468", 0)]))
+    p = Pic(4.6, 4.6, ppu=90, comment="The bare bulb, lit: a hot filament and a hard yellow halo")
+    p.circle(0, 0, 2.3, p.rad(0, 0, 2.3, [(0, "#ffe6a8", 0.8), (0.08, "#ffc878", 0.5), (0.3, "#ffb468", 0.2),
+                                          (0.6, "#ffb468", 0.06), (1, "#ffb468", 0)]))
     p.ellipse(0, 0, 0.1, 0.13, p.rad(0, 0.02, 0.13, [(0, "#ffffff"), (0.6, "#fff1d0"), (1, "#ffc878")]))
     p.path("M-0.03,-0.03 q0.03,0.06 0.06,0", None, "#ff9d3c", 0.01)
     return p
