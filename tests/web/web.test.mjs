@@ -142,6 +142,27 @@ test('the game pauses while the page is hidden and resumes after', { timeout: 60
   assert.equal(await game.audioState(), 'running');
 });
 
+test('an upright screen shows the prompt to turn the phone and pauses the game', { timeout: 60000 }, async () => {
+  await newContext();
+  const game = await open();
+  await game.firstFrame();
+  const prompt = game.page.locator('#turn');
+  assert.ok(!(await prompt.isVisible()), 'the prompt shows in landscape');
+
+  await game.page.setViewportSize({ width: PHONE.viewport.height, height: PHONE.viewport.width });
+  await game.line(/^web: paused, the screen is upright$/);
+  assert.ok(await prompt.isVisible(), 'no prompt upright');
+  assert.match(await prompt.innerText(), /turn your phone/i);
+  const upright = await game.clock();
+  await game.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  assert.deepEqual(await game.clock(), upright, 'frames ran upright');
+
+  await game.page.setViewportSize(PHONE.viewport);
+  await game.line(/^web: resumed$/);
+  await game.waitForFrames(upright.frames + 1);
+  assert.ok(!(await prompt.isVisible()));
+});
+
 test('a preference written just before a reload survives it', { timeout: 60000 }, async () => {
   await newContext();
   const game = await open();

@@ -137,7 +137,8 @@ class WebPlatform final : public Platform {
     lost_ = lost;
     bool now = Paused();
     if (now == was) return;
-    audio_->SetPaused(now);
+    // Open measures the screen before the audio exists; Run applies the state.
+    if (audio_) audio_->SetPaused(now);
     if (now) {
       pointer_.Cancel();
       if (running_) emscripten_pause_main_loop();

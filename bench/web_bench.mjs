@@ -1,0 +1,86 @@
+// Web bundle figures: the size of every file the page downloads (raw and
+// gzip -9), the bytes that must arrive before the menu is interactive, and
+// the time from opening the page to the game's first frame in headless
+// Chromium (the median of several fresh loads), next to the same browser's
+// floor: a blank page's first WebGL frame.
+//   node bench/web_bench.mjs SITE_DIR URL [RUNS]
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { GamePage, PHONE, launch } from '../tests/web/game_page.mjs';
+
+const [site, url, runsArg] = process.argv.slice(2);
+if (!site || !url) {
+  console.error('usage: node bench/web_bench.mjs SITE_DIR URL [RUNS]');
+  process.exit(2);
+}
+const runs = Number(runsArg ?? 5);
+
+const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+// The files the page fetches; menu-files.txt is a build record only.
+const files = readdirSync(site).filter((name) => name !== 'menu-files.txt' && statSync(join(site, name)).isFile());
+const size = {};
+for (const name of files) {
+  const bytes = readFileSync(join(site, name));
+  size[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+}
+const sum = (names, kind) => names.reduce((total, name) => total + (size[name]?.[kind] ?? 0), 0);
+const bundle = JSON.parse(readFileSync(join(site, 'bundle.json'), 'utf8'));
+const page = ['index.html', 'loader.js', 'bundle.json'];
+const program = ['nightwatch.js', 'nightwatch.wasm'];
+const beforeMenu = [...page, ...bundle.first];
+
+console.log('web bundle (raw / gzip -9):');
+for (const name of files.sort()) console.log(`  ${name.padEnd(18)} ${kb(size[name].raw).padStart(10)} ${kb(size[name].gzip).padStart(10)}`);
+console.log(`  ${'all'.padEnd(18)} ${kb(sum(files, 'raw')).padStart(10)} ${kb(sum(files, 'gzip')).padStart(10)}   (budget 5 MB compressed)`);
+console.log(`  ${'program'.padEnd(18)} ${kb(sum(program, 'raw')).padStart(10)} ${kb(sum(program, 'gzip')).padStart(10)}   (budget 1.5 MB raw)`);
+console.log(`before the menu is interactive: ${kb(sum(beforeMenu, 'raw'))} raw, ${kb(sum(beforeMenu, 'gzip'))} gzip`
+  + ` (${beforeMenu.join(', ')}; budget 1.5 MB); menu package ${bundle.menuFiles} files, rest ${bundle.restFiles}`);
+
+const browser = await launch();
+try {
+  const firstFrames = [];
+  let fetched = 0;
+  for (let i = 0; i < runs; i++) {
+    const context = await browser.newContext(PHONE);
+    const game = await GamePage.open(context, url);
+    const line = await game.firstFrame();
+    const at = Number(/at (\d+) ms/.exec(line)[1]);
+    firstFrames.push(at);
+    // What had arrived when the first frame was drawn (the background
+    // download starts right after it).
+    fetched = await game.evaluate((t) => performance.getEntries()
+      .filter((e) => (e.entryType === 'navigation' || e.entryType === 'resource') && e.responseEnd <= t)
+      .reduce((total, e) => total + (e.decodedBodySize || 0), 0), at);
+    if (game.errors.length) throw new Error(`the page logged errors: ${game.errors.join('; ')}`);
+    await context.close();
+  }
+  const floors = [];
+  for (let i = 0; i < runs; i++) {
+    const context = await browser.newContext(PHONE);
+    const blank = await GamePage.open(context, 'about:blank');
+    floors.push(await blank.evaluate(() => new Promise((resolve) => {
+      const canvas = document.body.appendChild(document.createElement('canvas'));
+      const gl = canvas.getContext('webgl');
+      requestAnimationFrame(() => {
+        gl.clearColor(0, 0, 0.1, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        requestAnimationFrame(() => resolve(performance.now()));
+      });
+    })));
+    await context.close();
+  }
+  const first = median(firstFrames);
+  const floor = median(floors);
+  console.log(`bytes received by the first frame (decoded): ${kb(fetched)}`);
+  console.log(`time to the first frame: median ${first.toFixed(0)} ms of ${runs} loads [${firstFrames.join(', ')}]`
+    + ` (budget 2500 ms); blank WebGL page ${floor.toFixed(0)} ms; ratio ${(first / floor).toFixed(1)}`);
+} finally {
+  await browser.close();
+}
