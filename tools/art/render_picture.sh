@@ -10,6 +10,9 @@
 # tenth of the bytes (glows with long alpha ramps keep their full colour).
 # Every step is deterministic, so a rebuild gives byte-identical files.
 set -eu
+# Ninja already runs one render per core; pngquant's own OpenMP threads would
+# only spin against each other (five times slower here, same bytes).
+export OMP_NUM_THREADS=1
 
 rsvg=$1 pngquant=$2 convert=$3 src=$4 out=$5
 max_side=2048
