@@ -8,6 +8,8 @@ world camera's clear colour, so a 21:9 screen ends on dark navy, not on an edge.
 
 import math
 
+import pics_guard
+import pics_storage
 from svgkit import Pic, Rng, f
 
 W, H = 16.8, 9.6
@@ -180,9 +182,11 @@ ROOMS = {
                    stains=2, rug=("oval", "#4a2a14", "#8a5a24", "#2a1a0c"),
                    claws=(-3.3, 2.7, "#6a5236")),
     "room_guard": dict(paper=_blocks, dado=-0.25, wainscot=("#1f3a3a", "#244444"), floor="tiles",
-                       floor_cols=("#1f2430", "#2b3242", ""), ceil="#0c1018", skirting="#141a20", stains=1),
+                       floor_cols=("#1f2430", "#2b3242", ""), ceil="#0c1018", skirting="#141a20", stains=1,
+                       decor=((pics_guard.noticeboard, 3.7, 0.95),)),
     "room_storage": dict(paper=_planks, dado=None, wainscot=None, floor="concrete",
-                         floor_cols=("", "", ""), ceil="#0e0b08", skirting="#1a140e", stains=0),
+                         floor_cols=("", "", ""), ceil="#0e0b08", skirting="#1a140e", stains=0,
+                         decor=((pics_storage.pegboard, 1.3, 0.95),)),
 }
 
 
@@ -281,6 +285,10 @@ def backdrop(room):
             x += 1.2
         p.rect(-8.4, top - 0.03, 16.8, 0.1, "#4a3526" if room != "room_guard" else "#2f5252")
         p.rect(-8.4, top + 0.05, 16.8, 0.02, "#c8a070" if room != "room_guard" else "#5a8080", op=0.35)
+    # Things hung on the wall that never change. The back side shows the backdrop mirrored, so each
+    # also hangs at the mirrored place there: its layout keeps that place free or hides it.
+    for draw, x, y in cfg.get("decor", ()):
+        p.embed(draw(), x, y)
     # ceiling and cornice
     p.rect(-8.4, CEIL, 16.8, 4.8 - CEIL, p.lin(0, CEIL, 0, 4.8, [(0, cfg["ceil"]), (1, "#04060b")]))
     p.rect(-8.4, CEIL - 0.12, 16.8, 0.14, "#141c2a", op=0.9)

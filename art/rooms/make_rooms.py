@@ -50,6 +50,7 @@ PICTURES = {
     "common/ambience_room": pc.ambience_room,
     "common/phone": pc.phone,
     "common/trubka": pc.trubka,
+    "guest/phone_stand": pc.phone_stand,
     "guest/nightstand": pc.nightstand,
     "guest/lamp_table": pc.lamp_table,
     "guest/light_lamp_table": pc.light_lamp_table,
@@ -71,21 +72,18 @@ PICTURES = {
     "guest/mirror_cracked": pgu.mirror_cracked,
     "guest/portrait": pgu.portrait,
     "guest/door_toy_train": pgu.door_toy_train,
-    "guard/desk_guard": pg.desk_guard,
-    "guard/monitors": pg.monitors,
+    "guard/desk_full": pg.desk_full,
     "guard/light_monitors": pg.light_monitors,
     "guard/chair_office": pg.chair_office,
     "guard/clock_wall": pg.clock_wall,
     "guard/hand_min": lambda: pc.hand(0.05, 0.4, "#141414", "Minute hand of the wall clock"),
     "guard/hand_hour": lambda: pc.hand(0.07, 0.28, "#141414", "Hour hand of the wall clock"),
     "guard/chaynik": pg.chaynik,
-    "guard/lamp_desk": pg.lamp_desk,
     "guard/light_lamp_desk": pg.light_lamp_desk,
     "guard/locker": pg.locker,
     "guard/holodilnik": pg.holodilnik,
     "guard/cot": pg.cot,
     "guard/cabinet": pg.cabinet,
-    "guard/noticeboard": pg.noticeboard,
     "storage/door_plank": ps.door_plank,
     "storage/shelves": ps.shelves,
     "storage/workbench": ps.workbench,
@@ -99,7 +97,6 @@ PICTURES = {
     "storage/light_lamp_bulb": ps.light_lamp_bulb,
     "storage/toolcabinet": ps.toolcabinet,
     "storage/kosilka": ps.kosilka,
-    "storage/pegboard": ps.pegboard,
 }
 BACKDROPS = {
     "room_1": "guest/room_1", "room_2": "guest/room_2", "room_3": "guest/room_3", "room_4": "guest/room_4",
@@ -244,10 +241,10 @@ def fuse_box(x, y):
     ]
 
 
-def telephone(x, top):
-    """Telephone base and handset standing on a surface at height top."""
+def telephone(x, top, path="common/phone", pivot=None):
+    """Telephone base and handset standing on a surface at height top (the base's picture may bring its stand)."""
     y = top + 0.22
-    return [thing("phone", "common/phone", (x, y), 8, (0.74, 0.36), False, offset=(0, -0.03)),
+    return [thing("phone", path, (x, y), 8, (0.74, 0.36), False, offset=(0, -0.03), pivot=pivot),
             thing("trubka", "common/trubka", (x, y + 0.17), 9, (0.82, 0.24), False)]
 
 
@@ -342,8 +339,7 @@ def guest_back(room):
     n.append(thing("budilnik", "guest/budilnik", (wx + 0.62 * cfg["bud"], bud_y), 8, (0.62, 0.72), False,
                    children=[hand]))
     n += fuse_box(cfg["fuse"], 1.35)
-    n.append(thing("nightstand", "guest/nightstand", (cfg["stand"], on_floor("guest/nightstand")), 7))
-    n += telephone(cfg["stand"], on_floor("guest/nightstand") + 0.4)
+    n += telephone(cfg["stand"], on_floor("guest/nightstand") + 0.4, "guest/phone_stand", pc.phone_stand_pivot())
     tvx = cfg["tv"]
     n.append(spot("table_tv", "guest/table_tv", tvx, FOOT, hit=(1.8, 2.2)))
     cx, cy, sw, sh = pc.TV_SCREEN
@@ -364,15 +360,16 @@ def guard_front():
     hands = [thing("clock_hour", "guard/hand_hour", (0, 0.45 * 0.28), 4, (0.07, 0.28), True),
              thing("clock_min", "guard/hand_min", (0, 0.45 * 0.4), 4, (0.05, 0.4), True)]
     n.append(thing("clock", "guard/clock_wall", (-1.6, 2.15), 3, (2 * r, 2 * r), True, children=hands))
-    n.append(thing("noticeboard", "guard/noticeboard", (3.7, 0.95), 3))
     n.append(spot("shkaf", "guard/locker", -2.3, -1.95))
-    n.append(spot("table", "guard/desk_guard", 0.75, -2.0, hit=(3.0, 1.2)))
-    desk_top = -2.0 + 0.7 + 0.52
-    mon_y = desk_top + pg.MON_H / 2 - 0.02
-    n.append(thing("monitors", "guard/monitors", (0.75, mon_y), 8))
-    n.append(thing("light_monitors", "guard/light_monitors", (0.75, mon_y), 9))
+    desk_x, desk_y = 0.75, -2.0 + pg.DESK_FULL_DROP
+    n.append(thing("table", "guard/desk_full", (desk_x, desk_y), 7, (3.0, 1.2), True, pivot=pg.desk_full_pivot()))
+    mon = (desk_x + pg.MON_ON_DESK[0], desk_y + pg.MON_ON_DESK[1])
+    n.append(thing("light_monitors", "guard/light_monitors", mon, 9))
+    desk_top = desk_y + pg.DESK_TOP
     n.append(thing("chaynik", "guard/chaynik", (2.0, desk_top + 0.27), 8, (0.56, 0.48), False))
-    n += lamp("guard/lamp_desk", "guard/light_lamp_desk", pg.LAMP_DESK_SHADE, -0.45, desk_top - 0.02)
+    lamp_x, lamp_y = desk_x + pg.LAMP_ON_DESK[0], desk_y + pg.LAMP_ON_DESK[1]
+    n.append(thing("light_lamp1", "guard/light_lamp_desk", (lamp_x + pg.LAMP_DESK_SHADE[0],
+                                                            lamp_y + pg.LAMP_DESK_SHADE[1]), 11))
     n.append(spot("chair", "guard/chair_office", 0.35, -2.4, order=10))
     n += garbage("musor1", "cans", (2.7, -2.85), "label_num1")
     return n
@@ -397,7 +394,6 @@ def storage_front():
     n = []
     n += door("door_motel_left", "storage/door_plank", -4.5)
     n += switches(-3.4)
-    n.append(thing("pegboard", "storage/pegboard", (1.3, 0.95), 3))
     n.append(spot("shkaf", "storage/toolcabinet", 4.1, FOOT))
     n.append(spot("table", "storage/workbench", 1.1, -2.0, hit=(2.7, 1.3)))
     n.append(thing("shelves", "storage/shelves", (-2.2, on_floor("storage/shelves")), 7))

@@ -378,6 +378,23 @@ def phone():
     return p
 
 
+# A nightstand with the telephone on it, one picture: the node sits at the telephone's base.
+PHONE_ON_STAND = 0.62  # the base's centre above the nightstand's centre
+STAND_W, STAND_H = 0.95, 1.37
+
+
+def phone_stand_pivot():
+    return [0.5, (0.5 + PHONE_ON_STAND) / STAND_H]
+
+
+def phone_stand():
+    p = Pic(STAND_W, STAND_H, comment="A nightstand with the telephone base on it")
+    cy = -STAND_H / 2 + 0.5
+    p.embed(nightstand(), 0, cy)
+    p.embed(phone(), 0, cy + PHONE_ON_STAND)
+    return p
+
+
 def trubka():
     p = Pic(0.86, 0.3, comment="Telephone handset lying in its cradle, its cord curling down")
     grad = p.lin(0, 0.14, 0, -0.1, [(0, "#6aa8a2"), (0.5, "#2f6f73"), (1, "#14323c")])

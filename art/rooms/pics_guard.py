@@ -29,6 +29,28 @@ def desk_guard():
     return p
 
 
+# The desk, the monitors on it and the lamp's body are one picture (they never move apart);
+# the node sits at the desk's centre, so a bear sent to the desk stands at the desk.
+DESK_TOP = 0.52  # the desk's top above the desk's centre
+MON_ON_DESK = (0.0, DESK_TOP + 0.755)  # centre of the monitors relative to the desk's centre
+LAMP_ON_DESK = (-1.2, DESK_TOP - 0.02 + 0.35)  # centre of the lamp's body relative to the desk's centre
+DESK_FULL_W, DESK_FULL_H = 3.1, 2.76
+DESK_FULL_DROP = 0.7  # from the desk's centre down to the picture's foot
+
+
+def desk_full_pivot():
+    return [0.5, DESK_FULL_DROP / DESK_FULL_H]
+
+
+def desk_full():
+    p = Pic(DESK_FULL_W, DESK_FULL_H, comment="The guard's desk with its bank of monitors and a banker's lamp")
+    cy = -DESK_FULL_H / 2 + DESK_FULL_DROP  # the desk's centre in this picture
+    p.embed(desk_guard(), 0, cy)
+    p.embed(monitors(), MON_ON_DESK[0], cy + MON_ON_DESK[1])
+    p.embed(lamp_desk(), LAMP_ON_DESK[0], cy + LAMP_ON_DESK[1])
+    return p
+
+
 MON_W, MON_H = 2.2, 1.55
 # the three screens: centre x, y, width, height relative to the monitors' picture
 MON_SCREENS = [(-0.56, 0.37, 0.8, 0.56), (0.56, 0.37, 0.8, 0.56), (0.0, -0.38, 0.92, 0.58)]

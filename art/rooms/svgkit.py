@@ -150,6 +150,19 @@ class Pic:
         fill = self.rad(cx, cy, rx, [(0, color, op), (0.6, color, op * 0.6), (1, color, 0)], 1, ry / rx)
         self.ellipse(cx, cy, rx, ry, fill)
 
+    def embed(self, other, dx=0.0, dy=0.0):
+        """Draws another picture into this one with its centre at (dx, dy), keeping its gradients apart."""
+        import re
+        self._ids += 1
+        tag = f"e{self._ids}_"
+
+        def rename(text):
+            text = re.sub(r'id="([a-z])(\d+)"', lambda m: f'id="{tag}{m.group(1)}{m.group(2)}"', text)
+            return re.sub(r'url\(#([a-z])(\d+)\)', lambda m: f'url(#{tag}{m.group(1)}{m.group(2)})', text)
+
+        self.defs.extend(rename(d) for d in other.defs)
+        self.add(f'<g transform="translate({f(dx)} {f(dy)})">' + "".join(rename(b) for b in other.body) + "</g>")
+
     def svg(self):
         head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.px_w}" height="{self.px_h}" '
                 f'viewBox="0 0 {self.px_w} {self.px_h}">')
