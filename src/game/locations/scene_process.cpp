@@ -1,12 +1,202 @@
-// Taps on a scene: menus, the letter, result screens, and the night's rules.
+// Taps on a scene: one routine holds the rules of every scene, tested in a
+// fixed order. Here are its frame and the screens outside a night: the day
+// menu, the letter, the bestiary's close button and the result screens, and
+// the two ways out of the level.
+#include <string>
+
+#include "engine/prefs/global_prefs.h"
+#include "engine/scene/text_mesh.h"
+#include "engine/scene/world.h"
+#include "engine/text/utf8.h"
+#include "game/core/global.h"
+#include "game/core/pref_keys.h"
+#include "game/core/sound.h"
+#include "game/core/text_controller.h"
+#include "game/core/utils.h"
+#include "game/locations/honey.h"
+#include "game/locations/name_match.h"
+#include "game/locations/night_link.h"
+#include "game/locations/night_taps.h"
 #include "game/locations/scene_controller.h"
+#include "game/view/camera_controller.h"
 
 namespace game {
 
-eng::Routine SceneController::Process(eng::Node*) { co_return; }  // not built yet: tap rules
+namespace {
 
-eng::Routine SceneController::Reload() { co_return; }  // not built yet: fade and reload the level
+using names::Has;
 
-eng::Routine SceneController::Ending() { co_return; }  // not built yet: fade and play the outro
+// The scene that plays the outro. The intro and outro sequence is its own
+// application scene "Intro"; until that scene is part of the game the end of
+// the story leads back to the menu.
+constexpr const char* kOutroScene = "Level";
+
+void Play(const std::string& name) {
+  if (Global::Sound) Global::Sound->Play(name);
+}
+
+// The view's fade to black, to be waited for.
+eng::RoutineHandle FadeOut() {
+  if (!Global::CC || !Global::CP) return {};
+  return Global::CP->Run(Global::CC->BlackC(1).Kind("BlackC"));
+}
+
+void ShowInfo(const char* key) {
+  if (Global::Info) Global::Info->SetActive(true);
+  if (Global::Itext) Global::Itext->Change(key, true, 0.3f);
+}
+
+// Hides the menu and shows the named screen on its front side, set up anew.
+SceneController* Open(SceneController& from, const char* name) {
+  from.Hide();
+  SceneController* to = SceneController::Find(name);
+  if (!to) return nullptr;
+  to->Show(false);
+  to->Init();
+  return to;
+}
+
+// Characters the letter shows now: a tap continues only once it has
+// typed more than 20 of them (a calendar page is long enough at once).
+std::size_t LetterShown(SceneController& mail) {
+  eng::Node* label = Utils::FindChild(mail.GetNode(), "label_textmail");
+  auto* text = label ? label->Get<eng::TextMesh>() : nullptr;
+  return text ? eng::Utf8Length(text->text) : 0;
+}
+
+void StopOwned(const char* kind, eng::Node* owner) {
+  if (owner && Global::CP) Global::CP->Stop(kind, owner);
+}
+
+void LoadScene(const char* scene) {
+  if (Global::CC) Global::CC->GetWorld().RequestLoad(scene);
+}
+
+}  // namespace
+
+eng::Routine SceneController::Process(eng::Node* t) {
+  if (!t) co_return;
+  // Copies: the tapped node may be destroyed (a jar taken back) or the level
+  // reloaded while the rules run.
+  const std::string n = t->Name();
+  const std::string s = GetNode()->Name();
+
+  if (Has(n, "honey")) honey::TakeBack(t);
+
+  if (s == "screen_bestiary" && n == "label_bestclose") {
+    Play("paper");
+    Global::CP->Run(Reload().Kind("Reload"));
+  }
+
+  if (s == "scene_mail" && Has(n, "ambience") && LetterShown(*this) > 20) {
+    if (Global::Sound) {
+      // The ticking of the typewriter and the letter's voice.
+      Global::Sound->StopCon("tick");
+      Global::Sound->StopCon("voice");
+    }
+    Play("paper");
+    eng::Node* scene = GetNode();
+    StopOwned("Doormotel", Utils::FindChild(scene, "light_ind"));
+    StopOwned("Doormotel", Utils::FindChild(scene, "light_screen"));
+    eng::Node* date = Utils::FindChild(scene, "label_textdate");
+    if (date && date->ActiveSelf()) StopOwned("Flash2", date);
+    co_await FadeOut();
+    Hide();
+    if (SceneController* yard = Find("motel_center")) yard->Show(false);
+    if (eng::Node* cell = Utils::FindChild(Global::Effects, "Cell")) cell->SetActive(true);
+    // Only a calendar page shows the year: the coming night is a survival day.
+    eng::Node* year = Utils::FindChild(scene, "label_textyear");
+    night::Start(year && year->ActiveSelf() ? -1 : selnight);
+  }
+
+  if (s == "motel_day") {
+    if (Has(n, "rot_left") && Global::CC) Global::CC->Flip(1);
+    if (Has(n, "rot_right") && Global::CC) Global::CC->Flip(-1);
+
+    if (Has(n, "dver_shop") || Has(n, "frame_shop")) {
+      Play("lock");
+      co_await FadeOut();
+      if (SceneController* best = Open(*this, "screen_bestiary")) {
+        selbest = 0;
+        best->BestSel(0);
+      }
+    }
+
+    if (Has(n, "dver_play") || Has(n, "frame_play")) {
+      if (lvl >= selnight) {
+        Play("lock");
+        co_await FadeOut();
+        const int night = selnight;
+        if (SceneController* mail = Open(*this, "scene_mail")) {
+          Play("voice" + std::to_string(night));
+          Play("tick");
+          Global::currentNight = night;
+          eng::Node* label = Utils::FindChild(mail->GetNode(), "label_textmail");
+          if (auto* tc = label ? label->Get<TextController>() : nullptr) {
+            // The typing writes the label from its first character; the
+            // label's own start-up must not show the whole letter first.
+            if (!tc->Started()) tc->noinit = true;
+            Global::CP->Run(TextController::Texting(tc, "mail" + std::to_string(night), 0.05f, -1));
+          }
+          Global::currentMode = "story";
+        }
+      } else {
+        Play("locked");
+        ShowInfo("locked");
+      }
+    }
+
+    if (Has(n, "dver_survival") || Has(n, "frame_survival")) {
+      Play("lock");
+      co_await FadeOut();
+      if (SceneController* mail = Open(*this, "scene_mail")) {
+        Play("tick");
+        Global::currentNight = 999;
+        mail->UpdateSurv(eng::GlobalPrefs().GetInt(pref::kDate, 1));
+        // The day blinks on the month's grid.
+        if (eng::Node* date = Utils::FindChild(mail->GetNode(), "label_textdate"))
+          Global::CP->Run(Flash2(date, 0.25f).Kind("Flash2"), date);
+        Global::currentMode = "survival";
+      }
+    }
+  }
+
+  if (s == "screen_win" && Has(n, "ambience")) {
+    Play("paper");
+    // Winning the last night leaves "level" past the story's end.
+    if (eng::GlobalPrefs().GetInt(pref::kLevel, 1) > Global::nightmax) {
+      pref::StoreInt(pref::kLevel, Global::nightmax);
+      Global::CP->Run(Ending().Kind("Ending"));
+    } else {
+      Global::CP->Run(Reload().Kind("Reload"));
+    }
+  }
+
+  if (s == "screen_failed" && Has(n, "ambience")) {
+    Play("paper");
+    Global::CP->Run(Reload().Kind("Reload"));
+  }
+
+  night_taps::Switch(*this, t, n);
+  night_taps::Appliance(*this, t, n);
+  night_taps::Hatch(*this, t, n);
+  if (Has(n, "door"))
+    co_await GetWorld().Routines().Start(night_taps::Door(*this, t, n).Kind("Door"));
+  else
+    co_await eng::NextFrame();
+}
+
+eng::Routine SceneController::Reload() {
+  co_await FadeOut();
+  HideAll();
+  LoadScene("Level");
+}
+
+eng::Routine SceneController::Ending() {
+  co_await FadeOut();
+  HideAll();
+  Global::outro = true;
+  LoadScene(kOutroScene);
+}
 
 }  // namespace game
