@@ -59,10 +59,12 @@ TEST_F(PostLook, VignetteDarkensTheCornersToward_Luminance) {
 TEST_F(PostLook, ShiftTurnsDarkGreysTowardNightBlue) {
   PostSettings post = test::NeutralPost();
   post.shift = 0.75f;
-  const std::uint8_t* p = Grey(post, 0.25f).AtFraction(0.5f, 0.5f);
+  Image shifted = Grey(post, 0.25f);  // kept alive: AtFraction points into it
+  const std::uint8_t* p = shifted.AtFraction(0.5f, 0.5f);
   EXPECT_GT(p[2], p[0] + 12);
   post.shift = 0;
-  p = Grey(post, 0.25f).AtFraction(0.5f, 0.5f);
+  Image plain = Grey(post, 0.25f);
+  p = plain.AtFraction(0.5f, 0.5f);
   EXPECT_NEAR(p[2], p[0], 8);
 }
 
