@@ -47,8 +47,14 @@
     status.classList.add('failed');
   }
 
-  // Reads a response to the end, reporting each chunk's size.
-  function fetchBytes(url, onBytes) {
+  // Packages whose bytes the page already holds; the file packager's scripts
+  // ask for them by name instead of downloading them again.
+  var packages = {};
+  var bundle = null;
+
+  // Reads a file of the build to the end, reporting each chunk's size.
+  function fetchBytes(name, onBytes) {
+    var url = bundle.version ? name + '?v=' + bundle.version : name;
     return fetch(url).then(function(response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
       if (!response.body || !response.body.getReader) {
@@ -122,11 +128,6 @@
     loading.setAttribute('aria-valuenow', String(percent));
     status.textContent = fraction < 1 ? words.loading + ' ' + percent + '%' : words.starting;
   }
-
-  // Packages whose bytes the page already holds; the file packager's scripts
-  // ask for them by name instead of downloading them again.
-  var packages = {};
-  var bundle = null;
 
   function fetchLater() {
     var names = bundle.later;

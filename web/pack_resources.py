@@ -19,10 +19,12 @@ until a run misses nothing.
 
 Both packages are made by Emscripten's file packager and unpack to /assets.
 bundle.json lists every file of the build with its size, so the page's
-progress bar counts real bytes.
+progress bar counts real bytes, and a version that the page puts in every
+download's address.
 """
 
 import argparse
+import hashlib
 import json
 import os
 import re
@@ -138,7 +140,13 @@ def main():
     first = ["nightwatch.js", "nightwatch.wasm", "menu.data.js", "menu.data"]
     later = ["rest.data.js", "rest.data"]
     sizes = {name: os.path.getsize(os.path.join(out, name)) for name in first + later + args.page_files}
-    bundle = {"first": first, "later": later, "sizes": sizes,
+    # The page asks for name?v=version, so a browser or proxy cache never
+    # mixes files of two builds.
+    digest = hashlib.sha1()
+    for name in first + later:
+        with open(os.path.join(out, name), "rb") as f:
+            digest.update(f.read())
+    bundle = {"first": first, "later": later, "sizes": sizes, "version": digest.hexdigest()[:12],
               "menuFiles": len(menu), "restFiles": len(rest)}
     with open(os.path.join(out, "bundle.json"), "w", encoding="utf-8") as f:
         json.dump(bundle, f, indent=1, sort_keys=True)

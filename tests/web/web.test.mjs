@@ -40,7 +40,7 @@ test('the loading screen shows its progress, then gives way to a drawn frame', {
   await newContext();
   // Holding the program back a moment keeps the loading screen up long
   // enough to be seen with part of the bytes counted.
-  await context.route('**/nightwatch.wasm', async (route) => {
+  await context.route(/\/nightwatch\.wasm(\?|$)/, async (route) => {
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await route.continue();
   });
