@@ -39,7 +39,7 @@ from svgkit import Svg, treeline  # noqa: E402
 PIC = "Pictures/yard/"
 
 # Sort orders on a side. The bear of the time-up stage is placed one above timeupbg.
-O_SCENERY, O_SKY, O_RAIN, O_DOOR, O_PASSAGE, O_LIGHT, O_LOCK, O_EYES = 0, 1, 2, 3, 4, 5, 6, 6
+O_SCENERY, O_SKY, O_RAIN, O_DOOR, O_PASSAGE, O_LIGHT, O_LOCK, O_EYES, O_LID = 0, 1, 2, 3, 4, 5, 6, 7, 8
 O_AMBIENCE, O_LABEL, O_TIMEUP_BG, O_TIMEUP_FG = 20, 21, 30, 32
 
 # Colours of the labels.
@@ -122,7 +122,7 @@ def common(backdrop):
     """What every yard side has: its backdrop, the cloud layer lightning flashes, far rain."""
     return [
         picture("scenery", (0, 0), backdrop, O_SCENERY, size=[16.8, 9.6]),
-        picture("sky", (0, 3.5), "clouds", O_SKY, size=[16.8, 2.6]),
+        picture("sky", (0, 3.35), "clouds", O_SKY, size=[16.8, 2.6]),
         node("rain_far", (0, 4.9), [{
             "type": "Particles", "picture": "Pictures/overlay/rain_drop", "order": O_RAIN,
             "startColor": [0.62, 0.72, 0.92, 0.3], "rate": 110, "lifetime": [0.25, 0.38], "speed": [7, 8.5],
@@ -192,6 +192,9 @@ def center_front():
         sc.reflection(svg, x, w, c, k)
     sc.puddle(svg, -2.4, -3.75, 1.25, 0.17)
     sc.puddle(svg, 3.4, -4.15, 1.7, 0.24)
+    # something came out of the east passage and walked up to room 2's door
+    sc.paw_prints(svg, [(-5.6, -3.1, 5), (-5.15, -2.9, 10), (-4.75, -3.15, 15), (-4.3, -2.92, 30),
+                        (-4.1, -2.52, 60), (-3.7, -2.44, 85)])
     sc.lamp_post(svg, 0.0, -3.25, 2.27, 0.0, arm=False)
     props.car(svg, -6.9, -4.35, w=3.8, facing=1)
     nodes = common("center_front") + [
@@ -201,7 +204,7 @@ def center_front():
         door("door_room_1", 3.85),
         lock_lamp("room_2", -2.88),
         lock_lamp("room_1", 2.88),
-        picture("kryshka", (-0.6, GROUND + 0.99), "bin_lid", O_DOOR, box=[0.86, 0.26]),
+        picture("kryshka", (-0.6, GROUND + 0.99), "bin_lid", O_LID, box=[0.86, 0.26]),
         picture("light_extra2", (0.0, 2.3), "street_light", O_LIGHT, pivot=[0.5, 0.8417]),
         eyes("evileyes", 6.1, 2.25, 0.8),
         label("label_plate_2", (-3.85, PLATE_Y), "room_2", [0.82, 0.2], TEXT_BRASS),
@@ -507,6 +510,9 @@ def polyana_front():
     svg.box(-0.35, -2.5, -0.25, 0.45, "#2a1c12")
     svg.line([(-0.3, 0.45), (-0.3, 0.55)], "#2a1c12", 0.04)
     sc.wood_sign(svg, -0.3, -0.35, 1.5, 0.34)
+    # prints come out of the forest by the path and go round the fire
+    sc.paw_prints(svg, [(-1.5, -2.6, -60), (-1.1, -2.95, -40), (-0.6, -3.05, -20), (-0.1, -3.4, -15),
+                        (0.4, -3.3, 0), (0.8, -3.7, 10)], color="#1a120a")
     props.campfire(svg, 1.6, -3.05)
     props.log_bench(svg, 3.9, -2.95)
     props.stump_with_axe(svg, 5.6, -2.75)

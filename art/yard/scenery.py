@@ -365,3 +365,15 @@ def passage_gap(svg, x0, x1, base=GROUND, glow_color=SODIUM, far_y=-0.9):
     svg.box(cx - w * 0.22, far_y + 1.2, cx + w * 0.22, top, "#0a1020")
     svg.poly([(x0, base - 0.27), (x1, base - 0.27), (cx + w * 0.22, far_y - 0.5), (cx - w * 0.22, far_y - 0.5)],
              "#10151f")
+
+
+def paw_prints(svg, points, size=0.2, color="#3a2616", opacity=0.8):
+    """A bear's muddy prints, one per (x, y, heading in degrees), squashed for the ground's slant."""
+    for x, y, heading in points:
+        a = math.radians(heading)
+        ux, uy = math.cos(a), math.sin(a) * 0.45
+        svg.ellipse(x, y, size * 0.55, size * 0.3, color, opacity=opacity)
+        for k in (-1.5, -0.5, 0.5, 1.5):
+            tx = x + ux * size * 0.62 - uy * k * size * 0.3
+            ty = y + uy * size * 0.62 + ux * k * size * 0.14
+            svg.ellipse(tx, ty, size * 0.12, size * 0.08, color, opacity=opacity)

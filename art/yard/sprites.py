@@ -86,6 +86,11 @@ def door_storage():
     s.rect(0.3, -0.22, 0.24, 0.1, "#8a8a90")
     s.rect(0.38, -0.36, 0.08, 0.16, "#6a6a70")
     s.path("M0.36,-0.36 Q0.42,-0.5 0.48,-0.36", stroke="#9a9aa0", stroke_width="0.02")
+    # something tried this door: three claw scores across the steel
+    for i in range(3):
+        s.line([(-0.45 + i * 0.1, -0.05 - i * 0.04), (0.05 + i * 0.1, -0.55 - i * 0.04)], "#1a1f2e", 0.025)
+        s.line([(-0.44 + i * 0.1, -0.03 - i * 0.04), (0.06 + i * 0.1, -0.53 - i * 0.04)], "#9aa6c0", 0.01,
+               opacity="0.6")
     # rust runs down from the vent
     s.line([(-0.2, 0.42), (-0.22, 0.0)], "#8a4a20", 0.03, opacity="0.35")
     s.line([(0.15, 0.42), (0.16, 0.1)], "#8a4a20", 0.02, opacity="0.3")
@@ -429,6 +434,9 @@ def timeup_bg():
         hh = rnd.uniform(0.9, 2.0)
         s.poly(pine(x, -0.2, hh, hh * 0.45), "#030102")
         x += rnd.uniform(0.25, 0.55)
+    # red mist low over the yard, so the foreground's grass and fence stand out against it
+    s.ellipse(0, -2.3, 8.5, 1.0, s.rad(0, -2.3, 8.5, [(0, "#9a1410", 0.45), (0.6, "#4a060a", 0.25),
+                                                      (1, "#4a060a", 0)], 1, 0.12))
     return s
 
 
