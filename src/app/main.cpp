@@ -105,6 +105,7 @@ int main() {
     return app::kExitGameFailed;
   }
   eng::SetLanguageOverride(eng::ChooseLanguage(web.platform->Language()));
+  eng::Log("web: language " + *eng::LanguageOverride());
   game::Device().setKeepAwake = [](bool on) { Web().platform->SetKeepAwake(on); };
   game::Device().setTargetFps = [](int fps) { Web().platform->SetTargetFps(fps); };
   web.host =

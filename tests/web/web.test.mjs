@@ -72,6 +72,16 @@ test('the loading screen shows its progress, then gives way to a drawn frame', {
   assert.ok(colours.size >= 16, `the canvas shows only ${colours.size} colours`);
 });
 
+test('the game and the page speak the browser\'s language', { timeout: 60000 }, async () => {
+  context = await browser.newContext({ ...PHONE, locale: 'ru-RU' });
+  pages = [];
+  const game = await open();
+  assert.match(await game.page.locator('#status').innerText(), /Загрузка|Запуск/);
+  assert.match(await game.page.locator('#turn-text').innerText(), /Поверните телефон/);
+  await game.line(/^web: language ru$/);
+  await game.firstFrame();
+});
+
 test('a touch tap reaches the game and unlocks the sound', { timeout: 60000 }, async () => {
   await newContext();
   const game = await open();
