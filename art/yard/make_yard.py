@@ -395,6 +395,13 @@ def barn(svg, x0, x1, peak, front=True):
     svg.path("".join(d), stroke="#2a0e08", stroke_width="0.016")
     svg.line([(x0 - 0.15, eave), (cx, peak + 0.15), (x1 + 0.15, eave)], "#6a7490", 0.03, opacity="0.5")
     if not front:
+        # the back: a small boarded window and a lean-to of loose boards
+        svg.rect(x1 - 1.6, 0.2, 0.7, 0.6, "#0c0604", stroke="#3a1a10", stroke_width="0.05")
+        svg.line([(x1 - 1.65, 0.3), (x1 - 0.85, 0.7)], "#4a2a18", 0.07)
+        svg.poly([(x1 - 2.6, GROUND), (x1 - 0.1, GROUND), (x1 - 0.1, -1.2), (x1 - 2.6, -0.8)], "#2a140c")
+        for i in range(6):
+            bx = x1 - 2.5 + i * 0.42
+            svg.line([(bx, GROUND), (bx + 0.05, -0.8 - 0.07 * i)], "#1a0a06", 0.03)
         svg.box(x0, GROUND, x1, GROUND + 0.12, "#1a0c08")
         return
     # hay loft hatch and the painted board for the barn's name (a label)
@@ -549,6 +556,9 @@ def polyana_back():
     for y in (-1.7, -1.0):
         svg.line([(-4.6, y - 0.1), (-3.6, y + 0.12)], "#4a3420", 0.09)
     props.ac_unit(svg, -2.0, -0.7)
+    # a crawlspace hatch torn off below the wall; something watches from under the motel
+    svg.path("M-2.55,-2.35 L-2.5,-1.9 Q-2.05,-1.78 -1.6,-1.9 L-1.55,-2.35 Z", fill="#020306")
+    svg.line([(-1.45, -2.3), (-0.95, -2.05)], "#2a3040", 0.05)
     props.ac_unit(svg, 4.4, -0.6)
     svg.path("M1.4,1.1 V-2.3 M6.9,1.1 V-1.2 H7.6", stroke="#3a4258", stroke_width="0.05")
     svg.rect(-6.7, 0.8, 0.35, 0.2, "#3a4258")
@@ -561,6 +571,7 @@ def polyana_back():
     sc.wood_sign(svg, 0.0, 1.45, 1.6, 0.36)
     nodes = common("polyana_back") + [
         passage("door_motel_center", 0.0),
+        eyes("evileyes", -2.05, -2.08, 0.7),
         label("label_way_main", (0.0, 1.45), "motel_center", [1.35, 0.22], TEXT_WARM),
     ]
     return svg, nodes
