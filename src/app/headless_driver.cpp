@@ -271,6 +271,11 @@ std::string HeadlessDriver::Execute(const Line& line) {
     // Sets the post effect's lens strength, so picking under a room's lens can be tried on any scene.
     if (!args(1, 1) || !Number(w[1], x)) return usage("lens K");
     eng::PostEffect().k = float(x);
+  } else if (cmd == "look") {
+    // Switches the post effect's night-vision and lightning looks, for screenshots of them.
+    if (!args(1, 1) || (w[1] != "plain" && w[1] != "night" && w[1] != "flash")) return usage("look plain|night|flash");
+    eng::PostEffect().night = w[1] == "night";
+    eng::PostEffect().flash = w[1] == "flash";
   } else if (cmd == "skip") {
     if (!args(0, 0)) return usage("skip");
     return hooks.Skip(world);
