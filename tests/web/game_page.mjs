@@ -45,11 +45,18 @@ export class GamePage {
       if (message.type() === 'error') this.errors.push(message.text());
     });
     page.on('pageerror', (error) => this.errors.push(String(error)));
+    // The page is self-contained: no fonts, scripts or links from elsewhere.
+    this.foreign = [];
+    page.on('request', (request) => {
+      const url = new URL(request.url());
+      if (!['blob:', 'data:', 'about:'].includes(url.protocol) && url.host !== this.host) this.foreign.push(url.href);
+    });
   }
 
   static async open(context, url) {
     const game = new GamePage(await context.newPage());
     game.session = await context.newCDPSession(game.page);
+    game.host = new URL(url).host;
     await game.page.goto(url);
     return game;
   }

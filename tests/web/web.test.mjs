@@ -31,9 +31,11 @@ async function newContext() {
 
 afterEach(async () => {
   const errors = pages.flatMap((game) => game.errors);
+  const foreign = pages.flatMap((game) => game.foreign);
   await context?.close();
   context = null;
   assert.deepEqual(errors, [], 'the page logged errors');
+  assert.deepEqual(foreign, [], 'the page fetched from elsewhere');
 });
 
 test('the loading screen shows its progress, then gives way to a drawn frame', { timeout: 60000 }, async () => {
