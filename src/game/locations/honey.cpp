@@ -13,6 +13,12 @@
 #include "game/locations/name_match.h"
 #include "game/locations/scene_controller.h"
 
+// The phone is written in devices/; until its header is there, no count is shown.
+#if __has_include("game/devices/cell_controller.h")
+#include "game/devices/cell_controller.h"
+#define NW_HAVE_PHONE 1
+#endif
+
 namespace game {
 
 namespace {
@@ -39,10 +45,10 @@ void Play(const char* name) {
 
 namespace honey {
 
-void ShowCount(int n) {
-  // The phone's jar label is the first node below it named "…cell_mcount".
-  eng::Node* label = Utils::FindChildCon(Utils::FindChild(Global::Effects, "Cell"), "cell_mcount");
-  if (auto* tc = label ? label->Get<TextController>() : nullptr) tc->Change(std::to_string(n), true);
+void ShowCount([[maybe_unused]] int n) {
+#ifdef NW_HAVE_PHONE
+  if (Global::Cell && Global::Cell->med) Global::Cell->med->Change(std::to_string(n), true);
+#endif
 }
 
 void TakeBack(eng::Node* jar) {

@@ -10,6 +10,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/text_controller.h"
 #include "game/core/utils.h"
+#include "game/locations/labels.h"
 #include "game/locations/name_match.h"
 #include "game/locations/scene_controller.h"
 
@@ -36,12 +37,6 @@ float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 TextController* Label(eng::Node* below, std::string_view name) {
   eng::Node* n = Utils::FindChild(below, name);
   return n ? n->Get<TextController>() : nullptr;
-}
-
-// From here on the code writes the label; its own start-up step, when it has
-// not run yet, must not translate it afresh over what is written now.
-void TakeOver(TextController* label) {
-  if (label && !label->Started()) label->noinit = true;
 }
 
 // The first live node below n (n included) whose name contains part: a node
@@ -136,19 +131,19 @@ void SceneController::UpdateSurv(int u) {
   const std::string grid = GetCal(u);
 
   if (TextController* text = Label(scene, "label_textmail")) {
-    TakeOver(text);
+    labels::TakeOver(text);
     text->ChangeA(grid, 0, 0.25f, "");
   }
   // The same grid with only the day left standing, so the day sits exactly
   // over its place in the month.
   if (TextController* date = Label(scene, "label_textdate")) {
     date->GetNode()->SetActive(true);
-    TakeOver(date);
+    labels::TakeOver(date);
     date->ChangeA(grid, 0, 0.25f, GetDay(u));
   }
   if (TextController* month = Label(scene, "label_textmon")) {
     month->GetNode()->SetActive(true);
-    TakeOver(month);
+    labels::TakeOver(month);
     month->ChangeA(GetMonth(u), 0, 0.25f, "");
   }
   if (TextController* year = Label(scene, "label_textyear")) {

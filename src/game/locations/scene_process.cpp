@@ -14,6 +14,7 @@
 #include "game/core/text_controller.h"
 #include "game/core/utils.h"
 #include "game/locations/honey.h"
+#include "game/locations/labels.h"
 #include "game/locations/name_match.h"
 #include "game/locations/night_link.h"
 #include "game/locations/night_taps.h"
@@ -39,11 +40,6 @@ void Play(const std::string& name) {
 eng::RoutineHandle FadeOut() {
   if (!Global::CC || !Global::CP) return {};
   return Global::CP->Run(Global::CC->BlackC(1).Kind("BlackC"));
-}
-
-void ShowInfo(const char* key) {
-  if (Global::Info) Global::Info->SetActive(true);
-  if (Global::Itext) Global::Itext->Change(key, true, 0.3f);
 }
 
 // Hides the menu and shows the named screen on its front side, set up anew.
@@ -133,16 +129,15 @@ eng::Routine SceneController::Process(eng::Node* t) {
           Global::currentNight = night;
           eng::Node* label = Utils::FindChild(mail->GetNode(), "label_textmail");
           if (auto* tc = label ? label->Get<TextController>() : nullptr) {
-            // The typing writes the label from its first character; the
-            // label's own start-up must not show the whole letter first.
-            if (!tc->Started()) tc->noinit = true;
+            // Typed from its first character: never the whole letter at once.
+            labels::TakeOver(tc);
             Global::CP->Run(TextController::Texting(tc, "mail" + std::to_string(night), 0.05f, -1));
           }
           Global::currentMode = "story";
         }
       } else {
         Play("locked");
-        ShowInfo("locked");
+        labels::ShowInfo("locked");
       }
     }
 

@@ -13,6 +13,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/text_controller.h"
 #include "game/core/utils.h"
+#include "game/locations/labels.h"
 #include "game/locations/name_match.h"
 #include "game/locations/scene_controller.h"
 
@@ -84,11 +85,6 @@ eng::Node* AddFlies(eng::Node* t, const std::string& name) {
   return swarm;
 }
 
-void ShowHint(const char* key) {
-  if (Global::Info) Global::Info->SetActive(true);
-  if (Global::Itext) Global::Itext->Change(key, true, 0.3f);
-}
-
 }  // namespace
 
 void SceneController::Init() {
@@ -116,12 +112,12 @@ void SceneController::Init() {
     if (eng::Node* n = Utils::FindChild(GetNode(), "frame_swipe")) n->SetActive(false);
   }
   if (Global::currentFail == 3 && bearDeadFirst == 0) {
-    ShowHint("hinthoney");
+    labels::ShowInfo("hinthoney");
     pref::StoreInt(pref::kBearDeadFirst, 1);
   }
   // When both hints are due, this one replaces the first on the same panel.
   if (survival == 1 && survivalFirst == 0) {
-    ShowHint("unsurv");
+    labels::ShowInfo("unsurv");
     pref::StoreInt(pref::kSurvivalFirst, 1);
   }
   SelectNight(0);
