@@ -14,9 +14,11 @@
 #include "game/core/pref_keys.h"
 #include "game/core/sound.h"
 #include "game/core/text_controller.h"
+#include "game/devices/cell_controller.h"
 #include "game/devices/dvr_controller.h"
 #include "game/devices/map_controller.h"
 #include "game/locations/scene_controller.h"
+#include "game/night/night_hooks.h"
 #include "game/view/camera_controller.h"
 #include "game/view/gesture_controller.h"
 #include "game/view/phone_link.h"
@@ -41,6 +43,10 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
   DeclareReference(Global::Map);
   registry.Register<DVRController>();
   DeclareReference(Global::DVR);
+  registry.Register<GameController>();
+  DeclareReference(Global::GC);
+  registry.Register<CellController>();
+  DeclareReference(Global::Cell);
   registry.Register<Sound>();
   registry.Register<DDOL>();
   registry.Register<PostProcess>();
@@ -132,7 +138,7 @@ struct GameHooks : ScriptHooks {
     }
     return "";
   }
-  std::string SetClock(eng::World&, double) override { return "clock: no night is running"; }
+  std::string SetClock(eng::World&, double seconds) override { return night::SetClock(seconds); }
   std::string Skip(eng::World&) override { return ""; }
   bool Busy(const eng::World&) const override {
     if (!SceneModel()) return false;

@@ -4,4 +4,6 @@ namespace game {
 
 eng::Routine DVRController::Process(eng::Node*) { co_return; }  // not built yet: the viewer takes no taps
 
+void DVRController::Close2() {}  // not built yet: the viewer never opens
+
 }  // namespace game

@@ -12,6 +12,8 @@ class DVRController : public eng::ComponentOf<DVRController> {
   static constexpr const char* kType = "DVRController";
   // A tap on overlay node u; nodes that are not the viewer's are ignored.
   eng::Routine Process(eng::Node* u);
+  // Closes the viewer only; whoever calls it opens what comes next.
+  void Close2();
 };
 
 }  // namespace game

@@ -12,6 +12,8 @@ class MapController : public eng::ComponentOf<MapController> {
   static constexpr const char* kType = "MapController";
   // A tap on overlay node u; nodes that are not the map's are ignored.
   eng::Routine Process(eng::Node* u);
+  // Draws the phone's forest path (Global::Cell->fmap) with h steps hidden.
+  void UpdateFm(int h);
 };
 
 }  // namespace game

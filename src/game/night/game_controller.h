@@ -1,0 +1,78 @@
+// The night director, on the world camera's node (Global::GC). It owns the
+// life of a night: the day menu at every level load, the reset and script of
+// a new night, the timed events, and the end at 6:00 with its win or
+// time-up sequence. Its members are implemented in one file per concern:
+//   game_controller.cpp   start-up, the per-frame alarm calls and 6:00 check
+//   night_start.cpp       NightStart: the reset of the level, the room doors
+//   night_scripts.cpp     what each night's script sets up and schedules
+//   event_generator.cpp   the timed events, clock texts and chances
+//   night_end.cpp         the win and time-up sequences, the result trace
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+
+namespace game {
+
+class GameController : public eng::ComponentOf<GameController> {
+ public:
+  static constexpr const char* kType = "GameController";
+  // Hides every scene and shows the day menu; the night clock, failure
+  // reason, alarm loudness and both end flags start afresh.
+  void Start() override;
+  // Sounds the alarms and phones, and ends the night once the clock reaches
+  // Global::timeFuckup.
+  void Update() override;
+
+  // The night is over: nothing more may happen in it. Set at 6:00, by a bear
+  // that catches the player and by the toy train.
+  static inline bool ended = false;
+  // The toy train killed the player (the bear's attack skips its fade then).
+  static inline bool parovozdeath = false;
+
+  // Hint conditions met this night.
+  std::vector<std::string> ifs;
+  // This night's rooms, once per door that leads to one; a room behind two
+  // doors is drawn twice as often. Never the forest passage or the hut.
+  std::vector<std::string> openrooms;
+  std::vector<std::string> allrooms = {"room_1",      "room_2",       "room_3",    "room_4",
+                                       "room_guard",  "room_storage", "room_club", "room_barn",
+                                       "room_toilet", "room_prohod",  "room_izba"};
+  std::vector<std::string> allbears = {"bear",      "bearsister", "beardoctor",   "bearmask",
+                                       "bearuncle", "bearlumber", "bearskeleton", "bearshadow"};
+  std::vector<std::string> allhows = {"nocode", "code", "number", "musor"};
+
+  // ---- Night start (night_start.cpp) -------------------------------------
+  // Story night 1..Global::nightmax, or -1 for a survival day; any other
+  // value only resets the level.
+  void NightStart(int n);
+  // Opens the yard's and the passage's doors to rooms and closes the others.
+  void UnlockRooms(const std::vector<std::string>& rooms);
+  static std::vector<std::string> ls(std::initializer_list<const char*> values);
+
+  // ---- Scripts (night_scripts.cpp) ---------------------------------------
+  // Rooms, toy train timing, forest path and timed events of night n (-1:
+  // the survival day).
+  void Script(int n);
+
+  // ---- Event generator (event_generator.cpp) -----------------------------
+  // One timed event of a script; polls once a second until it happens.
+  eng::Routine Generator(float time, std::vector<std::string> who, std::vector<std::string> rooms,
+                         std::vector<std::string> hows);
+  // Seconds of clock time as the phone shows them: 75 is "1:15".
+  static std::string FloatToTime(float t);
+
+  // ---- End of the night (night_end.cpp) ----------------------------------
+  eng::Routine Win();
+  // The time-up failure: the yard turns red and a bear lunges.
+  eng::Routine Fuckup();
+  // Traces that a result screen is shown (with the failure reason on a
+  // loss); whoever shows "screen_win" or "screen_failed" calls it.
+  static void ResultShown(bool win);
+};
+
+}  // namespace game
