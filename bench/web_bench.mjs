@@ -23,22 +23,31 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-// The files the page fetches; menu-files.txt is a build record only.
-const files = readdirSync(site).filter((name) => name !== 'menu-files.txt' && statSync(join(site, name)).isFile());
+// The build's files; each download also exists as name.gz, which is what a
+// browser with DecompressionStream fetches (menu-files.txt is a build record).
+const files = readdirSync(site).filter((name) => !name.endsWith('.gz') && name !== 'menu-files.txt'
+  && statSync(join(site, name)).isFile());
 const size = {};
 for (const name of files) {
   const bytes = readFileSync(join(site, name));
-  size[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  let gzip;
+  try {
+    gzip = statSync(join(site, `${name}.gz`)).size;
+  } catch {
+    gzip = gzipSync(bytes, { level: 9 }).length;
+  }
+  size[name] = { raw: bytes.length, gzip };
 }
 const sum = (names, kind) => names.reduce((total, name) => total + (size[name]?.[kind] ?? 0), 0);
 const bundle = JSON.parse(readFileSync(join(site, 'bundle.json'), 'utf8'));
 const page = ['index.html', 'loader.js', 'bundle.json'];
 const program = ['nightwatch.js', 'nightwatch.wasm'];
 const beforeMenu = [...page, ...bundle.first];
+const everything = [...beforeMenu, ...bundle.later];
 
 console.log('web bundle (raw / gzip -9):');
 for (const name of files.sort()) console.log(`  ${name.padEnd(18)} ${kb(size[name].raw).padStart(10)} ${kb(size[name].gzip).padStart(10)}`);
-console.log(`  ${'all'.padEnd(18)} ${kb(sum(files, 'raw')).padStart(10)} ${kb(sum(files, 'gzip')).padStart(10)}   (budget 5 MB compressed)`);
+console.log(`  ${'all'.padEnd(18)} ${kb(sum(everything, 'raw')).padStart(10)} ${kb(sum(everything, 'gzip')).padStart(10)}   (budget 5 MB compressed)`);
 console.log(`  ${'program'.padEnd(18)} ${kb(sum(program, 'raw')).padStart(10)} ${kb(sum(program, 'gzip')).padStart(10)}   (budget 1.5 MB raw)`);
 console.log(`before the menu is interactive: ${kb(sum(beforeMenu, 'raw'))} raw, ${kb(sum(beforeMenu, 'gzip'))} gzip`
   + ` (${beforeMenu.join(', ')}; budget 1.5 MB); menu package ${bundle.menuFiles} files, rest ${bundle.restFiles}`);
@@ -78,7 +87,7 @@ try {
   }
   const first = median(firstFrames);
   const floor = median(floors);
-  console.log(`bytes received by the first frame (decoded): ${kb(fetched)}`);
+  console.log(`bytes fetched by the first frame, as measured in the page: ${kb(fetched)}`);
   console.log(`time to the first frame: median ${first.toFixed(0)} ms of ${runs} loads [${firstFrames.join(', ')}]`
     + ` (budget 2500 ms); blank WebGL page ${floor.toFixed(0)} ms; ratio ${(first / floor).toFixed(1)}`);
 } finally {

@@ -52,9 +52,30 @@
   var packages = {};
   var bundle = null;
 
+  // The build holds every download also gzipped; the page unpacks it where
+  // the browser can, whatever the server compresses or not.
+  var unpack = typeof DecompressionStream === 'function' && typeof Response === 'function';
+
+  function gunzip(buffer) {
+    var bytes = new Uint8Array(buffer);
+    // A server that labels .gz files as gzip-encoded has had them unpacked.
+    if (bytes.length < 2 || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return Promise.resolve(buffer);
+    var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
+
+  function sizeOf(name) {
+    return (unpack && bundle.gzipSizes && bundle.gzipSizes[name]) || bundle.sizes[name] || 0;
+  }
+
   // Reads a file of the build to the end, reporting each chunk's size.
   function fetchBytes(name, onBytes) {
-    var url = bundle.version ? name + '?v=' + bundle.version : name;
+    var packed = unpack && bundle.gzipSizes && bundle.gzipSizes[name];
+    var url = (packed ? name + '.gz' : name) + (bundle.version ? '?v=' + bundle.version : '');
+    return fetchRaw(url, onBytes).then(function(buffer) { return packed ? gunzip(buffer) : buffer; });
+  }
+
+  function fetchRaw(url, onBytes) {
     return fetch(url).then(function(response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
       if (!response.body || !response.body.getReader) {
@@ -89,10 +110,10 @@
 
   // Downloads every name of a list at once, calling onProgress(fraction) as
   // bytes come. Returns a promise per name and one for them all.
-  function fetchAll(names, sizes, onProgress) {
+  function fetchAll(names, onProgress) {
     var total = 0;
     var got = 0;
-    names.forEach(function(name) { total += sizes[name] || 0; });
+    names.forEach(function(name) { total += sizeOf(name); });
     var each = {};
     names.forEach(function(name) {
       each[name] = fetchBytes(name, function(n) {
@@ -133,7 +154,7 @@
     var names = bundle.later;
     var attempt = 0;
     function tryOnce() {
-      return fetchAll(names, bundle.sizes, function(fraction) {
+      return fetchAll(names, function(fraction) {
         later.style.width = Math.round(fraction * 100) + '%';
       }).all.then(function(buffers) {
         names.forEach(function(name) {
@@ -199,7 +220,7 @@
     return response.json();
   }).then(function(manifest) {
     bundle = manifest;
-    var downloads = fetchAll(bundle.first, bundle.sizes, showProgress);
+    var downloads = fetchAll(bundle.first, showProgress);
     // The program compiles as soon as it has arrived, while the menu's
     // package may still be on its way.
     var wasmModule = downloads.each['nightwatch.wasm'].then(function(buffer) { return WebAssembly.compile(buffer); });

@@ -18,12 +18,14 @@ misses (a "not found" line in its trace) joins the menu package; this repeats
 until a run misses nothing.
 
 Both packages are made by Emscripten's file packager and unpack to /assets.
+Every file the page downloads is also written gzipped (name.gz).
 bundle.json lists every file of the build with its size, so the page's
 progress bar counts real bytes, and a version that the page puts in every
 download's address.
 """
 
 import argparse
+import gzip
 import hashlib
 import json
 import os
@@ -140,22 +142,31 @@ def main():
     first = ["nightwatch.js", "nightwatch.wasm", "menu.data.js", "menu.data"]
     later = ["rest.data.js", "rest.data"]
     sizes = {name: os.path.getsize(os.path.join(out, name)) for name in first + later + args.page_files}
-    # The page asks for name?v=version, so a browser or proxy cache never
-    # mixes files of two builds.
+    # Each download also as name.gz, which the page unpacks itself where the
+    # browser can (DecompressionStream): most static servers send .wasm and
+    # .data uncompressed, and the program and the scenes' text shrink to a
+    # third. The page asks for name?v=version, so a browser or proxy cache
+    # never mixes files of two builds.
     digest = hashlib.sha1()
+    packed = {}
     for name in first + later:
         with open(os.path.join(out, name), "rb") as f:
-            digest.update(f.read())
-    bundle = {"first": first, "later": later, "sizes": sizes, "version": digest.hexdigest()[:12],
-              "menuFiles": len(menu), "restFiles": len(rest)}
+            data = f.read()
+        digest.update(data)
+        with open(os.path.join(out, name + ".gz"), "wb") as f:
+            f.write(gzip.compress(data, compresslevel=9, mtime=0))
+        packed[name] = os.path.getsize(os.path.join(out, name + ".gz"))
+    bundle = {"first": first, "later": later, "sizes": sizes, "gzipSizes": packed,
+              "version": digest.hexdigest()[:12], "menuFiles": len(menu), "restFiles": len(rest)}
     with open(os.path.join(out, "bundle.json"), "w", encoding="utf-8") as f:
         json.dump(bundle, f, indent=1, sort_keys=True)
         f.write("\n")
     with open(os.path.join(out, "menu-files.txt"), "w", encoding="utf-8") as f:
         f.write("".join(name + "\n" for name in sorted(menu)))
     media = [f for f in menu if f.startswith(MEDIA_FOLDERS)]
-    print("pack_resources: menu %d files (%d pictures and sounds), %d bytes; rest %d files, %d bytes"
-          % (len(menu), len(media), sizes["menu.data"], len(rest), sizes["rest.data"]))
+    print("pack_resources: menu %d files (%d pictures and sounds), %d bytes (%d gzip); rest %d files, %d bytes"
+          " (%d gzip)" % (len(menu), len(media), sizes["menu.data"], packed["menu.data"], len(rest),
+                          sizes["rest.data"], packed["rest.data"]))
 
 
 if __name__ == "__main__":
