@@ -42,6 +42,7 @@
 
   function fail(message, error) {
     if (error) console.error('loader: ' + (error.stack || error));
+    loading.style.display = '';
     loading.classList.remove('gone');
     status.textContent = message;
     status.classList.add('failed');
@@ -224,6 +225,8 @@
     // The program compiles as soon as it has arrived, while the menu's
     // package may still be on its way.
     var wasmModule = downloads.each['nightwatch.wasm'].then(function(buffer) { return WebAssembly.compile(buffer); });
+    // Its failure is reported where the program asks for it.
+    wasmModule.catch(function() {});
     return downloads.all.then(function(buffers) { return start(buffers, wasmModule); });
   }).catch(function(error) { fail(words.failed, error); });
 })();
