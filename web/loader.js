@@ -206,6 +206,11 @@
       onFailure: function(reason) {
         fail(/WebGL/.test(reason) ? words.webgl : words.stopped);
       },
+      // A crash of the program itself (a trap, running out of memory).
+      onAbort: function(what) {
+        console.error('web: the program aborted: ' + what);
+        fail(words.stopped);
+      },
     };
     var scripts = bundle.first.filter(function(name) { return /\.js$/.test(name); });
     // The packages' scripts first: they register their files before the
