@@ -102,7 +102,7 @@ test('a touch tap reaches the game and unlocks the sound', { timeout: 60000 }, a
   assert.equal(await game.audioState(), 'running');
 });
 
-test('a press and a release between two frames both reach the game', { timeout: 60000 }, async () => {
+test('a press and a release between two frames both reach the game, and so does the mouse', { timeout: 60000 }, async () => {
   await newContext();
   const game = await open();
   await game.firstFrame();
@@ -121,6 +121,13 @@ test('a press and a release between two frames both reach the game', { timeout: 
   const [edge] = game.traces('pointer');
   assert.ok(edge.pressed && edge.released, `one frame saw ${JSON.stringify(edge)}`);
   assert.ok(Math.abs(edge.x - 0.5) < 0.02 && Math.abs(edge.y - 0.5) < 0.02);
+
+  // The mouse is the same pointer.
+  const released = game.page.waitForEvent('console', { predicate: (m) => /"ev":"pointer".*"released":true/.test(m.text()) });
+  await game.page.mouse.click(PHONE.viewport.width * 0.75, PHONE.viewport.height * 0.5);
+  await released;
+  const click = game.traces('pointer').slice(1).find((p) => p.pressed);
+  assert.ok(click && Math.abs(click.x - 0.75) < 0.02, `the click reached the game as ${JSON.stringify(click)}`);
 });
 
 test('the game pauses while the page is hidden and resumes after', { timeout: 60000 }, async () => {
