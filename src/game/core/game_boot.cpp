@@ -18,17 +18,10 @@
 #include "game/devices/dvr_controller.h"
 #include "game/devices/map_controller.h"
 #include "game/locations/scene_controller.h"
+#include "game/night/game_controller.h"
 #include "game/night/night_hooks.h"
 #include "game/view/camera_controller.h"
 #include "game/view/gesture_controller.h"
-#include "game/view/phone_link.h"
-
-// The night director is built in night/ alongside; until its header is there
-// no night has ended.
-#if __has_include("game/night/game_controller.h")
-#include "game/night/game_controller.h"
-#define NW_HAVE_NIGHT 1
-#endif
 
 namespace game {
 
@@ -99,14 +92,6 @@ std::string PreviewShow(eng::World& world, eng::Node* target, bool back) {
 
 bool SceneModel() { return Global::CC != nullptr; }
 
-bool NightEnded() {
-#ifdef NW_HAVE_NIGHT
-  return Global::GC && Global::GC->ended;
-#else
-  return false;
-#endif
-}
-
 int Pref(const char* key, int def) { return eng::GlobalPrefs().GetInt(key, def); }
 
 struct GameHooks : ScriptHooks {
@@ -143,7 +128,7 @@ struct GameHooks : ScriptHooks {
   bool Busy(const eng::World&) const override {
     if (!SceneModel()) return false;
     const CameraController& cc = *Global::CC;
-    return cc.inflip || cc.inblack || cc.nocontrol || phone::Sliding();
+    return cc.inflip || cc.inblack || cc.nocontrol || (Global::Cell && Global::Cell->inmove);
   }
   nlohmann::json State(const eng::World&) const override {
     if (!SceneModel()) return {{"scene", previewScene}, {"back", false}};
@@ -155,19 +140,19 @@ struct GameHooks : ScriptHooks {
     return {
         {"scene", sc ? nlohmann::json(sc->GetNode()->Name()) : nlohmann::json(nullptr)},
         {"back", sc && sc->back},
-        {"clock", phone::Clock()},
+        {"clock", Global::Cell ? Global::Cell->clock : 0.0f},
         {"mode", Global::currentMode},
         {"night", Global::currentNight},
         {"fail", Global::currentFail},
         {"honey", Pref(pref::kState, 0)},
         {"level", Pref(pref::kLevel, 1)},
         {"date", Pref(pref::kDate, 1)},
-        {"ended", NightEnded()},
+        {"ended", GameController::ended},
         {"nocontrol", cc.nocontrol},
         {"inflip", cc.inflip},
         {"inblack", cc.inblack},
         {"inmap", cc.inmap},
-        {"phone_up", phone::Up()},
+        {"phone_up", Global::Cell && Global::Cell->top},
         {"dark", sc && sc->CheckDark()},
         {"alarms", alarms},
         {"bears", nlohmann::json::array()},

@@ -12,11 +12,11 @@
 #include "game/core/post_process.h"
 #include "game/core/sound.h"
 #include "game/core/utils.h"
+#include "game/devices/cell_controller.h"
 #include "game/devices/dvr_controller.h"
 #include "game/devices/map_controller.h"
 #include "game/locations/scene_controller.h"
 #include "game/view/gesture_controller.h"
-#include "game/view/phone_link.h"
 
 namespace game {
 
@@ -82,7 +82,7 @@ void CameraController::Update() {
     if (std::fabs(v.x) > fvel && !inmap && !oclickui) Flip(v.x < 0 ? -1.0f : 1.0f);
     if (std::fabs(v.y) > fvel && oclickui && Utils::FindParent(oclickui, "Cell") && Global::Cell) {
       Play("whoosh");
-      Global::CP->Run(phone::Move(v.y < 0 ? -1.0f : 1.0f).Kind("Move"));
+      Global::CP->Run(Global::Cell->Move(v.y < 0 ? -1.0f : 1.0f).Kind("Move"));
     }
   }
   // A fling is never also a tap.
@@ -101,7 +101,7 @@ void CameraController::Update() {
   }
   // The picks are made where the finger leaves the screen.
   if (eng::Node* u = PickOverlay(vp)) {
-    if (Global::Cell) Global::CP->Run(phone::Process(u).Kind("Process"));
+    if (Global::Cell) Global::CP->Run(Global::Cell->Process(u).Kind("Process"));
     if (Global::Map) Global::CP->Run(Global::Map->Process(u).Kind("Process"));
     if (Global::DVR) Global::CP->Run(Global::DVR->Process(u).Kind("Process"));
     return;
@@ -115,7 +115,7 @@ void CameraController::Flip(float dir) {
   if (inflip || !CurrentScene) return;
   // The day menu cannot be turned before the first night has been won.
   if (Global::currentProgress == 1 && CurrentScene->GetNode()->Name() == "motel_day") return;
-  phone::Hide();
+  if (Global::Cell) Global::Cell->Hide();
   if (CurrentScene->inside)
     Global::CP->Run(FlipInsideC(dir).Kind("FlipInsideC"));
   else
