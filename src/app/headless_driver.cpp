@@ -282,6 +282,11 @@ std::string HeadlessDriver::Execute(const Line& line) {
   } else if (cmd == "shot") {
     if (!args(1, 1)) return usage("shot NAME");
     return Shot(w[1]);
+  } else if (cmd == "drawcalls") {
+    // The last frame's draw calls and quads as the renderer counted them, to check the drawing budget.
+    if (!args(0, 0)) return usage("drawcalls");
+    eng::RenderStats stats = host_.GetRenderer().LastStats();
+    Trace("drawcalls", {{"calls", stats.drawCalls}, {"quads", stats.quads}});
   } else if (cmd == "state") {
     if (!args(0, 0)) return usage("state");
     nlohmann::json s = hooks.State(world);

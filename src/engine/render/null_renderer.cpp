@@ -1,20 +1,36 @@
 // Headless runs without screenshots: textures get ids so that asset code
-// behaves as with a GPU, and frames are counted but not drawn.
+// behaves as with a GPU, and frames are counted but not drawn. Draw calls are
+// counted as the GL renderer would make them, so the drawing budget can be
+// checked without a GPU.
+#include <algorithm>
+
 #include "engine/render/renderer.h"
 
 namespace eng {
 namespace {
 
+// As the GL quad batcher: 16-bit indices address this many quads a call.
+constexpr int kMaxQuadsPerCall = 65536 / 4;
+
 class NullRenderer final : public Renderer {
  public:
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, bool) override {
     if (width <= 0 || height <= 0 || !rgba) return 0;
-    return ++lastId_;
+    sizes_.push_back({width, height});
+    return TextureId(sizes_.size() - 1);
   }
-  void DestroyTexture(TextureId) override {}
+  bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override {
+    if (!Live(id) || !rgba || width <= 0 || height <= 0 || x < 0 || y < 0) return false;
+    return x + width <= sizes_[id].width && y + height <= sizes_[id].height;
+  }
+  void DestroyTexture(TextureId id) override {
+    if (Live(id)) sizes_[id] = {};
+  }
   void Render(const FrameDraw& frame) override {
     stats_ = {};
+    if (frame.width <= 0 || frame.height <= 0) return;
     stats_.quads = int(frame.world.quads.size() + frame.overlay.quads.size());
+    stats_.drawCalls = Calls(frame.world) + 1 + Calls(frame.overlay);  // the post pass between the lists
   }
   bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override {
     width = height = 0;
@@ -24,7 +40,30 @@ class NullRenderer final : public Renderer {
   RenderStats LastStats() const override { return stats_; }
 
  private:
-  TextureId lastId_ = 0;
+  struct Size {
+    int width = 0, height = 0;
+  };
+  bool Live(TextureId id) const { return id > 0 && id < sizes_.size() && sizes_[id].width > 0; }
+  // Runs of one texture and one material; ids that are not live all draw the
+  // GL renderer's white texel, so they share a run.
+  int Calls(const DrawList& list) const {
+    int calls = 0, inRun = 0;
+    TextureId texture = 0;
+    QuadMaterial material = QuadMaterial::Sprite;
+    for (const DrawQuad& q : list.quads) {
+      TextureId t = Live(q.texture) ? q.texture : 0;
+      if (!calls || t != texture || q.material != material || inRun == kMaxQuadsPerCall) {
+        ++calls;
+        inRun = 0;
+        texture = t;
+        material = q.material;
+      }
+      ++inRun;
+    }
+    return calls;
+  }
+
+  std::vector<Size> sizes_{Size{}};  // by id; id 0 is no texture
   RenderStats stats_;
 };
 

@@ -21,6 +21,11 @@ class Renderer {
   virtual ~Renderer() = default;
   // rgba: width * height * 4 bytes, rows from the top. Returns 0 on failure.
   virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, bool smooth) = 0;
+  // Replaces the w x h block at (x, y) from the texture's top left with rgba
+  // (w * h * 4 bytes, rows from the top, alpha not premultiplied, as for
+  // CreateTexture). False, changing nothing, for an unknown id or a block
+  // that is not inside the texture.
+  virtual bool UpdateTexture(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
   virtual void Render(const FrameDraw& frame) = 0;
   // The last rendered frame, rows from the top, 4 bytes a pixel.

@@ -54,6 +54,10 @@ class OffscreenRenderer final : public Renderer {
     Current current(*this);
     return gl_->CreateTexture(width, height, rgba, smooth);
   }
+  bool UpdateTexture(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) override {
+    Current current(*this);
+    return gl_->UpdateTexture(id, x, y, w, h, rgba);
+  }
   void DestroyTexture(TextureId id) override {
     Current current(*this);
     gl_->DestroyTexture(id);

@@ -37,6 +37,9 @@ class GlRenderer final : public Renderer {
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, bool smooth) override {
     return textures_.Create(width, height, rgba, smooth);
   }
+  bool UpdateTexture(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) override {
+    return textures_.Update(id, x, y, w, h, rgba);
+  }
   void DestroyTexture(TextureId id) override { textures_.Destroy(id); }
 
   void Render(const FrameDraw& frame) override {

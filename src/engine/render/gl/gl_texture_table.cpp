@@ -1,9 +1,16 @@
 #include "engine/render/gl/gl_texture_table.h"
 
+#include <algorithm>
+
 namespace eng::gl {
 namespace {
 
-GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth) {
+// Pixels are premultiplied through a buffer of at most this many texels, a
+// band of rows at a time, so a large texture never needs a second copy of
+// itself in memory.
+constexpr std::size_t kBandTexels = 64 * 1024;
+
+GLuint MakeTexture(int width, int height, bool smooth) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -14,9 +21,13 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth)
   // non-power-of-two sizes.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   return name;
+}
+
+void ClearErrors() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
 }
 
 }  // namespace
@@ -24,7 +35,8 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool smooth)
 TextureTable::TextureTable() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  white_ = MakeTexture(1, 1, white, false);
+  white_ = MakeTexture(1, 1, false);
+  Upload(0, 0, 1, 1, white);
 }
 
 TextureTable::~TextureTable() {
@@ -33,29 +45,53 @@ TextureTable::~TextureTable() {
   glDeleteTextures(1, &white_);
 }
 
+bool TextureTable::Upload(int x, int y, int width, int height, const std::uint8_t* rgba) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  int bandRows = int(std::clamp<std::size_t>(kBandTexels / std::size_t(width), 1, std::size_t(height)));
+  scratch_.resize(std::size_t(width) * std::size_t(bandRows) * 4);
+  bool opaque = true;
+  for (int row = 0; row < height; row += bandRows) {
+    int rows = std::min(bandRows, height - row);
+    const std::uint8_t* from = rgba + std::size_t(row) * std::size_t(width) * 4;
+    std::size_t bytes = std::size_t(width) * std::size_t(rows) * 4;
+    for (std::size_t i = 0; i < bytes; i += 4) {
+      unsigned a = from[i + 3];
+      opaque = opaque && a == 255;
+      // Rounded division by 255, exact for a = 255 and a = 0.
+      for (std::size_t c = 0; c < 3; ++c) scratch_[i + c] = std::uint8_t((from[i + c] * a + 127) / 255);
+      scratch_[i + 3] = std::uint8_t(a);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+  }
+  return opaque;
+}
+
 TextureId TextureTable::Create(int width, int height, const std::uint8_t* rgba, bool smooth) {
   if (width <= 0 || height <= 0 || !rgba || width > maxSize_ || height > maxSize_) return 0;
-  std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-  scratch_.resize(bytes);
-  bool opaque = true;
-  for (std::size_t i = 0; i < bytes; i += 4) {
-    unsigned a = rgba[i + 3];
-    opaque = opaque && a == 255;
-    // Rounded division by 255, exact for a = 255 and a = 0.
-    for (std::size_t c = 0; c < 3; ++c) scratch_[i + c] = std::uint8_t((rgba[i + c] * a + 127) / 255);
-    scratch_[i + 3] = std::uint8_t(a);
-  }
-  while (glGetError() != GL_NO_ERROR) {
-  }  // so the check below sees only this upload
-  GLuint name = MakeTexture(width, height, scratch_.data(), smooth);
-  scratch_.clear();
-  scratch_.shrink_to_fit();  // pictures load rarely; keep no large buffer around
+  ClearErrors();  // so the check below sees only this upload
+  GLuint name = MakeTexture(width, height, smooth);
+  bool opaque = Upload(0, 0, width, height, rgba);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &name);
     return 0;
   }
-  entries_.push_back({name, opaque});
+  entries_.push_back({name, opaque, width, height});
   return TextureId(entries_.size() - 1);
+}
+
+bool TextureTable::Update(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {
+  if (id == 0 || id >= entries_.size() || !entries_[id].name || !rgba) return false;
+  Entry& e = entries_[id];
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > e.width - width || y > e.height - height)
+    return false;
+  ClearErrors();
+  glBindTexture(GL_TEXTURE_2D, e.name);
+  bool opaque = Upload(x, y, width, height, rgba);
+  if (glGetError() != GL_NO_ERROR) return false;
+  // The rest of the texture is unknown here, so a block can only take
+  // opacity away.
+  e.opaque = e.opaque && opaque;
+  return true;
 }
 
 void TextureTable::Destroy(TextureId id) {
