@@ -89,10 +89,10 @@ bool RendererBox(const eng::Node& node, LocalBox& box) {
 eng::Vec3 Utils::CalcBounds(eng::Node& node) {
   LocalBox box;
   if (!RendererBox(node, box)) return {};
-  eng::Quat saved = node.localRotation;
-  node.localRotation = eng::Quat{};
-  eng::Mat4 m = node.WorldMatrix();
-  node.localRotation = saved;
+  // Measured in the node's own plane, with the scales of the node and its
+  // ancestors but none of their rotations: a label fitted while its scene is
+  // turned edge-on (a side turn) must not measure as nearly zero wide.
+  eng::Mat4 m = eng::Mat4::TRS({0, 0, 0}, eng::Quat{}, node.LossyScale());
   eng::Vec3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
   for (float x : {box.min.x, box.max.x})
     for (float y : {box.min.y, box.max.y}) {

@@ -87,7 +87,7 @@ class DesktopPlatform final : public Platform {
       input.width = width_;
       input.height = height_;
       double dt = clock_.Tick(Seconds(start));
-      audio_->Update(dt);
+      // The game host advances the audio clock with the frame it runs.
       if (!frame(input, dt)) break;
       SDL_GL_SwapWindow(window_.window);
       CapFrame(start);
