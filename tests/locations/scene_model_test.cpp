@@ -277,7 +277,15 @@ TEST_F(SceneModelTest, ASuffixThatStartsAnotherSwitchesThatPairToo) {
 TEST_F(SceneModelTest, DriverHooksShowPressAndReport) {
   ScriptHooks& hooks = Hooks();
   EXPECT_EQ(hooks.Show(*world, "nowhere", false), "no scene named nowhere");
+  // Before a night, a preview sets a scene up the first time it shows it.
+  ASSERT_EQ(hooks.Show(*world, "room_prohod", false), "");
+  EXPECT_TRUE(Scene("room_prohod")->inside) << "set up: it is a room";
+  EXPECT_EQ(Global::Lens, -1.0f);
+  ASSERT_EQ(hooks.Show(*world, "room_1", false), "");
+  std::size_t creaks = Running("Skrip");
+  EXPECT_EQ(creaks, 1u) << "the room's creaking started once";
   ASSERT_EQ(hooks.Show(*world, "room_1", true), "");
+  EXPECT_EQ(Running("Skrip"), creaks) << "and not again";
   EXPECT_EQ(cc->CurrentScene, Scene("room_1"));
   EXPECT_FALSE(Scene("motel_center")->GetNode()->ActiveSelf());
   EXPECT_TRUE(hooks.Busy(*world)) << "the fade-in runs";

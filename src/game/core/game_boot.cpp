@@ -1,6 +1,7 @@
 #include "game/core/game_boot.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine/core/input.h"
 #include "engine/prefs/global_prefs.h"
@@ -104,9 +105,23 @@ struct GameHooks : ScriptHooks {
     }
     SceneController* sc = SceneController::Find(scene);
     if (!sc) return "the scene " + scene + " was not in the level when it started";
+    SetUpForPreview(*sc);
     SceneController::HideAll();
     sc->Show(back);
     return "";
+  }
+  // A door leads only to scenes that the night start has set up; before a
+  // night, a preview sets up a scene the first time it is shown in a level
+  // (the menu sets itself up at the level start).
+  void SetUpForPreview(SceneController& sc) {
+    if (setUpIn != Global::CP.get()) {
+      setUpIn = Global::CP.get();
+      setUp.clear();
+    }
+    bool nightRuns = Global::Cell && Global::Cell->GetNode()->ActiveInHierarchy();
+    const std::string& name = sc.GetNode()->Name();
+    if (nightRuns || name.find("day") != std::string::npos || !setUp.insert(sc.Id()).second) return;
+    sc.Init();
   }
   std::string Lights(eng::World&, bool on) override {
     if (!SceneModel()) return "lights needs the scene model: this content has no camera controller";
@@ -160,6 +175,8 @@ struct GameHooks : ScriptHooks {
     };
   }
   std::string previewScene;
+  const CoroutinePool* setUpIn = nullptr;
+  std::set<eng::ObjectId> setUp;
 };
 
 }  // namespace
