@@ -117,5 +117,21 @@ TEST_F(NightSelectionTest, TheBestiaryTurnsBackFromTheFirstKindToTheShadow) {
   EXPECT_EQ(Text(In("screen_bestiary", "label_binfo")), "A BROWN BEAR");
 }
 
+TEST_F(NightSelectionTest, TheDescriptionIsFittedAsTheTurnWillLeaveIt) {
+  eng::GlobalPrefs().SetInt(pref::kLevel, 7);
+  SceneController* best = ShowOnly("screen_bestiary");
+  eng::TextMesh* info = In("screen_bestiary", "label_binfo")->Get<eng::TextMesh>();
+  SceneController::selbest = 0;
+  best->BestSel(0);
+  const float upright = info->style.characterSize;
+  // The view turn steps the selection when the scene stands edge-on.
+  best->GetNode()->SetLocalEuler({0, 90, 0});
+  const eng::Quat edgeOn = best->GetNode()->localRotation;
+  best->BestSel(-1);
+  best->BestSel(1);
+  EXPECT_FLOAT_EQ(info->style.characterSize, upright);
+  EXPECT_EQ(best->GetNode()->localRotation, edgeOn);
+}
+
 }  // namespace
 }  // namespace game

@@ -32,6 +32,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 using CalendarPageTest = testing::LocationsTest;
 
+// The page as text: where the font has figure spaces the blanks are drawn
+// with them, which changes nothing of the page's content.
+std::string AsPage(std::string shown) {
+  const std::string figure = "\u2007";
+  for (std::size_t at; (at = shown.find(figure)) != std::string::npos;) shown.replace(at, figure.size(), " ");
+  return shown;
+}
+
 // Where the grid writes a day: six cells of two characters a row, a space
 // between cells, day 1 in the third cell.
 std::size_t GridIndex(int dayOfMonth) {
@@ -51,11 +59,11 @@ TEST_F(CalendarPageTest, OnlyTheDayStandsOverItsPlaceInTheMonthsGrid) {
     ShowOnly("scene_mail")->Init();
     Scene("scene_mail")->UpdateSurv(p.day);
     const std::string grid = Locale::Instance().Get(p.grid);
-    EXPECT_EQ(Text(In("scene_mail", "label_textmail")), grid);
+    EXPECT_EQ(AsPage(Text(In("scene_mail", "label_textmail"))), grid);
 
     eng::Node* date = In("scene_mail", "label_textdate");
     ASSERT_TRUE(date->ActiveSelf());
-    const std::string shown = Text(date);
+    const std::string shown = AsPage(Text(date));
     ASSERT_EQ(shown.size(), grid.size());
     const std::string number = std::to_string(p.dayOfMonth);
     const std::size_t at = GridIndex(p.dayOfMonth) + (number.size() == 1 ? 1 : 0);

@@ -49,6 +49,19 @@ eng::Node* FindLiveCon(eng::Node* n, std::string_view part) {
   return nullptr;
 }
 
+// The page is a grid of day numbers padded with blanks, and the blinking day
+// is the same grid blanked out but for the day: both line up only where a
+// blank is as wide as a digit. The font's digits are all one width but its
+// space is narrower, so where the font has a figure space (a blank of a
+// digit's width) the page shows that instead.
+void FigureSpaces(TextController* label) {
+  static const bool has = eng::GlobalFont().FaceFor(U'\u2007') >= 0;
+  if (!has || !label || !label->t) return;
+  std::string out;
+  for (char c : label->t->text) out += c == ' ' ? std::string("\u2007") : std::string(1, c);
+  label->t->text = out;
+}
+
 }  // namespace
 
 void SceneController::SelectNight(float dir) {
@@ -133,6 +146,7 @@ void SceneController::UpdateSurv(int u) {
   if (TextController* text = Label(scene, "label_textmail")) {
     labels::TakeOver(text);
     text->ChangeA(grid, 0, 0.25f, "");
+    FigureSpaces(text);
   }
   // The same grid with only the day left standing, so the day sits exactly
   // over its place in the month.
@@ -140,6 +154,7 @@ void SceneController::UpdateSurv(int u) {
     date->GetNode()->SetActive(true);
     labels::TakeOver(date);
     date->ChangeA(grid, 0, 0.25f, GetDay(u));
+    FigureSpaces(date);
   }
   if (TextController* month = Label(scene, "label_textmon")) {
     month->GetNode()->SetActive(true);
