@@ -70,7 +70,6 @@ class LocationsTest : public GameTest {
     ASSERT_TRUE(world->LoadNow("Level"));
     Frame();
     ASSERT_NE(Global::CC, nullptr);
-    cc = Global::CC;
   }
 
   SceneController* Scene(const std::string& name) { return SceneController::Find(name); }
@@ -92,11 +91,11 @@ class LocationsTest : public GameTest {
   }
   // Frames until no fade or turn runs.
   void Idle() {
-    for (int i = 0; i < 600 && (cc->inflip || cc->inblack); ++i) Frame();
+    for (int i = 0; i < 600 && (Cc()->inflip || Cc()->inblack); ++i) Frame();
   }
   void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
   // A tap on node t of the current scene, as the pointer input hands it over.
-  void Tap(eng::Node* t) { Global::CP->Run(cc->CurrentScene->Process(t).Kind("Process")); }
+  void Tap(eng::Node* t) { Global::CP->Run(Cc()->CurrentScene->Process(t).Kind("Process")); }
 
   int Plays(const std::string& clip) const {
     int n = 0;
@@ -109,7 +108,8 @@ class LocationsTest : public GameTest {
   int Pref(const char* key, int def) const { return eng::GlobalPrefs().GetInt(key, def); }
 
   eng::RecordingAudio audio;
-  CameraController* cc = nullptr;
+  // Each load of the level has its own camera controller.
+  CameraController* Cc() const { return Global::CC; }
 
  private:
   Locale savedLocale_;

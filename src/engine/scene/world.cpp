@@ -87,6 +87,7 @@ void World::AwakeSubtree(Node* node) {
 bool World::LoadNow(const std::string& name) {
   std::unique_ptr<Node> tree = sceneSource_ ? sceneSource_(name) : nullptr;
   if (!tree) return false;
+  if (onSceneUnloading) onSceneUnloading();
   scheduler_.StopAll();
   // Pending destructions inside the old scene go with it; this reads their
   // parent chains, so it must happen before the old scene is freed.

@@ -60,6 +60,9 @@ class World {
   bool LoadNow(const std::string& name);
   const std::string& CurrentScene() const { return currentScene_; }
   std::function<void(const std::string& name)> onSceneLoaded;
+  // Called just before the current scene is freed by a load, so holders of
+  // references into it can let go of them before they dangle.
+  std::function<void()> onSceneUnloading;
 
   double Time() const { return time_; }
   float DeltaTime() const { return float(dt_); }

@@ -59,6 +59,7 @@ void Global::LevelStart(CameraController& cc) {
   Locale::Instance().Set("cell_ctext", "?");
   Device().TargetFps(60);
   CP = std::make_unique<CoroutinePool>(cc);
+  world.onSceneUnloading = [] { ClearLevelReferences(); };
 
   Camera = camNode->Get<eng::Camera>();
   eng::Node* ui = world.Find("UICamera");
@@ -91,4 +92,25 @@ void Global::LevelStart(CameraController& cc) {
   if (Camera) Camera->sortAxis = {0, 0, 1};
 }
 
+}  // namespace game
+
+namespace game {
+void Global::ClearLevelReferences() {
+  PP = nullptr;
+  CC = nullptr;
+  GC = nullptr;
+  Gesture = nullptr;
+  Cell = nullptr;
+  Map = nullptr;
+  DVR = nullptr;
+  Flashlight = nullptr;
+  CP.reset();
+  Scenes.clear();
+  Camera = nullptr;
+  UICamera = nullptr;
+  Bears = nullptr;
+  Effects = nullptr;
+  Info = nullptr;
+  Itext = nullptr;
+}
 }  // namespace game

@@ -67,6 +67,9 @@ struct Global {
   // The level's start-up, run by the camera controller before any other
   // component's start-up step.
   static void LevelStart(CameraController& cc);
+  // Empties every reference into the level (the sound manager, which outlives
+  // it, stays): run when the level is unloaded, before its nodes are freed.
+  static void ClearLevelReferences();
 };
 
 // References to components whose code lives in folders built on top of this
