@@ -86,10 +86,10 @@ TEST_F(AmbientTest, LightningOnlyInALitRoomWhileTheViewIsIdle) {
   ASSERT_FALSE(room->CheckDark());
   // A fade through black that never ends.
   while (sprite->material != own) Frame();
-  cc->inblack = true;
+  Cc()->inblack = true;
   for (int i = 0; i < 6000; ++i) {
     Frame();
-    cc->inblack = true;
+    Cc()->inblack = true;
     ASSERT_EQ(sprite->material, own) << "frame " << i;
   }
 }

@@ -19,13 +19,14 @@ class MenuTapsTest : public testing::LocationsTest {
     return menu;
   }
   std::size_t Typed() { return eng::Utf8Length(Text(In("scene_mail", "label_textmail"))); }
-  std::string Current() { return cc->CurrentScene ? cc->CurrentScene->GetNode()->Name() : ""; }
-  // Frames until the level has been loaded again (a new level start).
+  std::string Current() { return Cc()->CurrentScene ? Cc()->CurrentScene->GetNode()->Name() : ""; }
+  // Frames until the level has been loaded again: every level start makes a
+  // new routine pool while the old one still exists, so its address differs.
   bool Reloaded() {
-    CameraController* before = Global::CC;
+    const CoroutinePool* before = Global::CP.get();
     for (int i = 0; i < 120; ++i) {
       Frame();
-      if (Global::CC != before) return true;
+      if (Global::CP.get() != before && Global::CC) return true;
     }
     return false;
   }
@@ -39,7 +40,7 @@ TEST_F(MenuTapsTest, ANightNotYetOpenIsRefused) {
   EXPECT_EQ(Plays("lock"), 0);
   ASSERT_TRUE(Global::Info->ActiveSelf());
   EXPECT_EQ(Global::Itext->oc->resource, "locked");
-  EXPECT_FALSE(cc->inblack);
+  EXPECT_FALSE(Cc()->inblack);
   Seconds(1);
   EXPECT_EQ(Current(), "motel_day");
   EXPECT_EQ(Global::currentMode, "story");
@@ -51,7 +52,7 @@ TEST_F(MenuTapsTest, TheStoryDoorTypesTheNightsLetter) {
   Global::currentMode = "survival";
   Tap(In("motel_day", "frame_play"));
   EXPECT_EQ(Plays("lock"), 1);
-  EXPECT_TRUE(cc->inblack) << "the menu fades out first";
+  EXPECT_TRUE(Cc()->inblack) << "the menu fades out first";
   Idle();
   EXPECT_EQ(Current(), "scene_mail");
   EXPECT_FALSE(Scene("motel_day")->GetNode()->ActiveSelf());
@@ -76,7 +77,7 @@ TEST_F(MenuTapsTest, TheLetterContinuesOnlyOnceMoreThanTwentyCharactersAreTyped)
   ASSERT_EQ(Typed(), 20u);
   Tap(ambience);
   Frame();
-  EXPECT_FALSE(cc->inblack);
+  EXPECT_FALSE(Cc()->inblack);
   EXPECT_EQ(Plays("paper"), 0);
   while (Typed() < 21) Frame();
   // A player plays the clip when it is the last one it was given.
@@ -96,7 +97,7 @@ TEST_F(MenuTapsTest, TheLetterContinuesOnlyOnceMoreThanTwentyCharactersAreTyped)
   EXPECT_FALSE(playing("voice1"));
   EXPECT_EQ(Running("Doormotel", In("scene_mail", "light_ind")), 0u);
   EXPECT_EQ(Running("Doormotel", In("scene_mail", "light_screen")), 0u);
-  EXPECT_TRUE(cc->inblack);
+  EXPECT_TRUE(Cc()->inblack);
   Idle();
   EXPECT_EQ(Current(), "motel_center");
   EXPECT_FALSE(Scene("scene_mail")->GetNode()->ActiveSelf());
@@ -146,7 +147,7 @@ TEST_F(MenuTapsTest, TheBestiaryOpensOnTheFirstKindAndItsCloseButtonLeadsBack) {
 
   Tap(In("screen_bestiary", "label_bestclose"));
   EXPECT_EQ(Plays("paper"), 1);
-  EXPECT_TRUE(cc->inblack);
+  EXPECT_TRUE(Cc()->inblack);
   EXPECT_TRUE(Reloaded());
   EXPECT_FALSE(Global::outro);
 }
@@ -185,10 +186,10 @@ TEST_F(MenuTapsTest, AnyOtherResultLeadsBackToTheMenu) {
 TEST_F(MenuTapsTest, TheArrowsDoNothingWhileOnlyTheFirstNightIsOpen) {
   OpenMenu(1);
   Tap(In("motel_day", "rot_left"));
-  EXPECT_FALSE(cc->inflip);
+  EXPECT_FALSE(Cc()->inflip);
   OpenMenu(2);
   Tap(In("motel_day", "rot_right"));
-  EXPECT_TRUE(cc->inflip);
+  EXPECT_TRUE(Cc()->inflip);
   Idle();
   EXPECT_EQ(SceneController::selnight, 3) << "one forward, beyond the open nights";
   EXPECT_TRUE(In("motel_day", "closed")->ActiveSelf());
