@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/core/input.h"
 #include "engine/prefs/global_prefs.h"
@@ -91,7 +92,18 @@ std::string PreviewShow(eng::World& world, eng::Node* target, bool back) {
   return "";
 }
 
-bool SceneModel() { return Global::CC != nullptr; }
+// The level's own camera controller, once its level start has run. Between a
+// load of the level (at the end of a frame) and the next frame's start-up
+// steps, Global still names the controllers of the level that was unloaded.
+bool SceneModel(const eng::World& world) {
+  std::vector<CameraController*> found = world.FindAllActive<CameraController>();
+  return !found.empty() && found.front() == Global::CC && found.front()->Started();
+}
+
+// A level was loaded and its level start has not run yet.
+bool LevelStarting(const eng::World& world) {
+  return !SceneModel(world) && !world.FindAllActive<CameraController>().empty();
+}
 
 int Pref(const char* key, int def) { return eng::GlobalPrefs().GetInt(key, def); }
 
@@ -99,7 +111,8 @@ struct GameHooks : ScriptHooks {
   std::string Show(eng::World& world, const std::string& scene, bool back) override {
     eng::Node* target = FindScene(world, scene);
     if (!target) return "no scene named " + scene;
-    if (!SceneModel()) {
+    if (LevelStarting(world)) return "show: the level is still starting";
+    if (!SceneModel(world)) {
       previewScene = scene;
       return PreviewShow(world, target, back);
     }
@@ -123,8 +136,8 @@ struct GameHooks : ScriptHooks {
     if (nightRuns || name.find("day") != std::string::npos || !setUp.insert(sc.Id()).second) return;
     sc.Init();
   }
-  std::string Lights(eng::World&, bool on) override {
-    if (!SceneModel()) return "lights needs the scene model: this content has no camera controller";
+  std::string Lights(eng::World& world, bool on) override {
+    if (!SceneModel(world)) return "lights needs the scene model: this content has no camera controller";
     SceneController* sc = Global::CC->CurrentScene;
     if (!sc) return "lights: no scene is shown";
     // A visible on-variant means its lights are on; pressing it puts them out.
@@ -140,13 +153,15 @@ struct GameHooks : ScriptHooks {
   }
   std::string SetClock(eng::World&, double seconds) override { return night::SetClock(seconds); }
   std::string Skip(eng::World&) override { return ""; }
-  bool Busy(const eng::World&) const override {
-    if (!SceneModel()) return false;
+  bool Busy(const eng::World& world) const override {
+    if (LevelStarting(world)) return true;
+    if (!SceneModel(world)) return false;
     const CameraController& cc = *Global::CC;
     return cc.inflip || cc.inblack || cc.nocontrol || (Global::Cell && Global::Cell->inmove);
   }
-  nlohmann::json State(const eng::World&) const override {
-    if (!SceneModel()) return {{"scene", previewScene}, {"back", false}};
+  nlohmann::json State(const eng::World& world) const override {
+    if (LevelStarting(world)) return {{"scene", nullptr}, {"back", false}};
+    if (!SceneModel(world)) return {{"scene", previewScene}, {"back", false}};
     const CameraController& cc = *Global::CC;
     SceneController* sc = cc.CurrentScene;
     nlohmann::json alarms = nlohmann::json::array();
