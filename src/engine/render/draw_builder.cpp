@@ -31,6 +31,8 @@ void DrawBuilder::Build(const World& world, const Camera& camera, Vec2 overscan,
   for (Node* root : {world.SceneRoot(), world.KeepRoot()})
     for (std::size_t i = 0; i < root->ChildCount(); ++i) Visit(*root->Child(i), identity, camera, textures);
 
+  PlaceNewPictures(textures);
+
   order_.resize(items_.size());
   for (unsigned i = 0; i < order_.size(); ++i) order_[i] = i;
   // Lexicographic over the sort paths, farther first on equal orders.
@@ -87,17 +89,20 @@ void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureC
         if (!s->picture && !s->hasSize) sz = {1, 1};
         unsigned first = unsigned(scratch_.size());
         DrawQuad q;
-        q.texture = textures.Get(s->picture);
+        TextureRegion region;
+        bool placed = textures.Find(s->picture, region);
+        q.texture = region.texture;
         q.material = flat ? QuadMaterial::Flat : QuadMaterial::Sprite;
         float x0 = -s->pivot.x * sz.x, y0 = -s->pivot.y * sz.y;
         Corners(m, x0, y0, x0 + sz.x, y0 + sz.y, q);
         float u0 = s->flipX ? 1.f : 0.f, u1 = 1 - u0, v0 = s->flipY ? 0.f : 1.f, v1 = 1 - v0;
-        q.uv[0] = {u0, v0};
-        q.uv[1] = {u1, v0};
-        q.uv[2] = {u1, v1};
-        q.uv[3] = {u0, v1};
+        q.uv[0] = region.Map({u0, v0});
+        q.uv[1] = region.Map({u1, v0});
+        q.uv[2] = region.Map({u1, v1});
+        q.uv[3] = region.Map({u0, v1});
         q.color = s->material ? Mul(s->color, s->material->color) : s->color;
         scratch_.push_back(q);
+        if (!placed) newPictures_.push_back({first, 1, s->picture});
         addItem(s->order, first);
       } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
         if (!t->enabled || t->text.empty()) continue;
@@ -119,13 +124,16 @@ void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureC
       } else if (auto* p = dynamic_cast<Particles*>(comp)) {
         if (p->Live().empty()) continue;
         unsigned first = unsigned(scratch_.size());
-        TextureId tex = textures.Get(p->picture);
+        TextureRegion region;
+        bool placed = textures.Find(p->picture, region);
+        const Vec2 uvBottomLeft = region.Map({0, 1}), uvBottomRight = region.Map({1, 1});
+        const Vec2 uvTopRight = region.Map({1, 0}), uvTopLeft = region.Map({0, 0});
         for (const auto& pt : p->Live()) {
           float life = pt.age / pt.life;
           Color col = p->startColor;
           if (p->fade) col.a *= 1 - life;
           DrawQuad q;
-          q.texture = tex;
+          q.texture = region.texture;
           float h = pt.size * 0.5f;
           float len = h;
           Vec2 dir{1, 0};
@@ -144,19 +152,36 @@ void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureC
           q.corner[1] = m.TransformPoint({b.x, b.y, 0});
           q.corner[2] = m.TransformPoint({cc.x, cc.y, 0});
           q.corner[3] = m.TransformPoint({d.x, d.y, 0});
-          q.uv[0] = {0, 1};
-          q.uv[1] = {1, 1};
-          q.uv[2] = {1, 0};
-          q.uv[3] = {0, 0};
+          q.uv[0] = uvBottomLeft;
+          q.uv[1] = uvBottomRight;
+          q.uv[2] = uvTopRight;
+          q.uv[3] = uvTopLeft;
           q.color = col;
           scratch_.push_back(q);
         }
+        if (!placed) newPictures_.push_back({first, unsigned(scratch_.size()) - first, p->picture});
         addItem(p->order, first);
       }
     }
   }
   for (std::size_t i = 0; i < n.ChildCount(); ++i) Visit(*n.Child(i), m, cam, textures);
   if (pushed) --groupDepth_;
+}
+
+void DrawBuilder::PlaceNewPictures(TextureCache& textures) {
+  if (newPictures_.empty()) return;
+  pictures_.clear();
+  for (const NewPicture& n : newPictures_) pictures_.push_back(n.picture);
+  textures.Prepare(pictures_);
+  for (const NewPicture& n : newPictures_) {
+    TextureRegion region = textures.Get(n.picture);
+    for (unsigned q = n.firstQuad; q < n.firstQuad + n.quadCount; ++q) {
+      scratch_[q].texture = region.texture;
+      for (Vec2& uv : scratch_[q].uv) uv = region.Map(uv);
+    }
+  }
+  newPictures_.clear();
+  pictures_.clear();
 }
 
 }  // namespace eng

@@ -32,7 +32,17 @@ class DrawBuilder {
     int steps;
     unsigned firstQuad, quadCount;
   };
+  // Quads of a picture the texture cache has not placed yet: drawn with the
+  // whole picture's coordinates until PlaceNewPictures places all the
+  // frame's new pictures together and moves the quads into their places.
+  struct NewPicture {
+    unsigned firstQuad, quadCount;
+    std::shared_ptr<const Image> picture;
+  };
   void Visit(Node& n, const Mat4& parent, const Camera& cam, TextureCache& textures);
+  void PlaceNewPictures(TextureCache& textures);
+  std::vector<NewPicture> newPictures_;
+  std::vector<std::shared_ptr<const Image>> pictures_;
   std::vector<Item> items_;
   std::vector<DrawQuad> scratch_;
   std::vector<unsigned> order_;

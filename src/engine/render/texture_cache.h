@@ -1,34 +1,114 @@
 // Uploads pictures to the renderer once and frees their textures when the
 // pictures are released, plus the font atlas, re-uploaded when it changes.
+//
+// Pictures up to about a megatexel share atlas pages, so that the sprites of a scene
+// (a bear's parts, a room's furniture) come from a few textures and draw in
+// a few calls; larger pictures (backgrounds) keep a texture of their own.
+// Each picture on a page is framed by a copy of its edge texels and then a
+// transparent gutter, so linear filtering reads at its edge exactly what a
+// clamped texture of its own gives, never a neighbour. A page grows in height
+// as it fills and is freed once all its pictures are released, so the
+// pictures of hidden scenes give their memory back.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/image.h"
+#include "engine/core/math.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shelf_packer.h"
 
 namespace eng {
 
 class GlyphAtlas;
 
+// Where a picture lies in a texture: the rectangle of texture coordinates
+// (origin at the texture's top left) that shows the whole picture.
+struct TextureRegion {
+  TextureId texture = 0;
+  Vec2 uvMin{0, 0}, uvMax{1, 1};
+  // A coordinate on the picture (0..1 across it) to one on the texture.
+  Vec2 Map(Vec2 uv) const {
+    return {uvMin.x + uv.x * (uvMax.x - uvMin.x), uvMin.y + uv.y * (uvMax.y - uvMin.y)};
+  }
+};
+
+struct AtlasOptions {
+  bool enabled = true;
+  int pageWidth = 2048;  // pages never exceed the largest texture phones are trusted with
+  int pageMaxHeight = 2048;
+  int pageMinHeight = 256;  // a new page starts this high and doubles as it fills
+  // Pictures with more texels (backgrounds), or too large for a page with
+  // their frame, keep their own texture.
+  int maxPictureTexels = 1024 * 1024;
+};
+
 class TextureCache {
  public:
-  explicit TextureCache(Renderer& r) : renderer_(r) {}
+  explicit TextureCache(Renderer& r, const AtlasOptions& options = {}) : renderer_(r), options_(options) {}
   ~TextureCache();
-  TextureId Get(const std::shared_ptr<const Image>& image);
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Where the picture is, placing it first when it is new.
+  TextureRegion Get(const std::shared_ptr<const Image>& image);
+  // Where the picture is when it is placed already (or is none); false for a
+  // new picture.
+  bool Find(const std::shared_ptr<const Image>& image, TextureRegion& region) const;
+  // Places the new pictures among these together, on one page when they fit
+  // on one: the pictures a frame meets first (a scene just shown, a bear that
+  // came in) are mostly drawn together, so they then draw from one texture.
+  void Prepare(const std::vector<std::shared_ptr<const Image>>& images);
   TextureId Atlas(const GlyphAtlas& atlas);
-  // Frees textures whose pictures nobody holds any more.
+  // Frees the places and textures of pictures that nobody holds any more.
   void Collect();
 
+  int PageCount() const { return int(pages_.size()); }
+  // Bytes of all textures the cache holds (4 a texel): pages, own textures
+  // and the font atlas.
+  std::size_t TextureBytes() const;
+
+  // Texels around a picture on a page: one of its edge repeated, then one
+  // transparent.
+  static constexpr int kPadding = 2;
+
  private:
+  struct Page {
+    TextureId texture = 0;
+    int height = 0;  // of the texture; the packer spans the page's full height
+    int pictures = 0;
+    ShelfPacker packer;
+  };
   struct Entry {
     std::weak_ptr<const Image> image;
-    TextureId id;
+    TextureId own = 0;     // a texture of its own, or
+    Page* page = nullptr;  // a place on a page
+    PackedRect slot;       // with the padding
+    int width = 0, height = 0;
   };
+  struct NewPicture {
+    std::shared_ptr<const Image> image;
+    PackedRect slot;
+  };
+  TextureRegion RegionOf(const Entry& e) const;
+  bool PlaceTogether(std::vector<NewPicture>& group);
+  bool AllocateAll(Page& page, std::vector<NewPicture>& group, int limit);
+  bool Grow(Page& page, int height);
+  bool Upload(const Page& page, const PackedRect& slot, const Image& image);
+  void Release(Entry& e);
+
   Renderer& renderer_;
+  AtlasOptions options_;
   std::unordered_map<const Image*, Entry> entries_;
+  std::vector<std::unique_ptr<Page>> pages_;
+  std::vector<NewPicture> group_;
+  std::vector<std::uint8_t> framed_;  // a picture with its frame, for one upload
+  bool pagesFail_ = false;            // the renderer refused a page: pictures get their own textures
   TextureId atlasId_ = 0;
+  int atlasWidth_ = 0, atlasHeight_ = 0;
   std::uint32_t atlasVersion_ = 0;
 };
 
