@@ -75,10 +75,7 @@ ObjectController* Indicator(const std::string& n) {
 
 }  // namespace
 
-void CellController::Load(const eng::FieldReader& r) {
-  tcol = r.Col("tcol", tcol);
-  clock = r.Float("clock", 0);
-}
+void CellController::Load(const eng::FieldReader& r) { tcol = r.Col("tcol", tcol); }
 
 std::unique_ptr<eng::Component> CellController::Clone() const {
   auto c = std::make_unique<CellController>(*this);
