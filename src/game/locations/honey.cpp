@@ -14,10 +14,7 @@
 #include "game/locations/scene_controller.h"
 
 // The phone is written in devices/; until its header is there, no count is shown.
-#if __has_include("game/devices/cell_controller.h")
 #include "game/devices/cell_controller.h"
-#define NW_HAVE_PHONE 1
-#endif
 
 namespace game {
 
@@ -45,10 +42,8 @@ void Play(const char* name) {
 
 namespace honey {
 
-void ShowCount([[maybe_unused]] int n) {
-#ifdef NW_HAVE_PHONE
+void ShowCount(int n) {
   if (Global::Cell && Global::Cell->med) Global::Cell->med->Change(std::to_string(n), true);
-#endif
 }
 
 void TakeBack(eng::Node* jar) {
