@@ -13,7 +13,6 @@
 #include "game/locations/name_match.h"
 #include "game/locations/scene_controller.h"
 
-// The phone is written in devices/; until its header is there, no count is shown.
 #include "game/devices/cell_controller.h"
 
 namespace game {
