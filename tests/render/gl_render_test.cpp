@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,8 +156,35 @@ TEST_F(GlRender, CreateTextureRefusesImpossibleSizes) {
   EXPECT_EQ(renderer_->CreateTexture(1 << 20, 1, pixel.data(), true), 0u);
 }
 
+TEST_F(GlRender, UpdatedBlocksArePremultipliedAndOnlyInsideTheTexture) {
+  // Rows from the top: all opaque white, 4 x 2.
+  TextureId tex = Texture(4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255));
+  const std::vector<std::uint8_t> half = {255, 0, 0, 128, 0, 255, 0, 255};  // a 2 x 1 block
+  EXPECT_TRUE(renderer_->UpdateTexture(tex, 2, 1, 2, 1, half.data()));
+  for (auto [x, y] : {std::pair{3, 1}, {-1, 0}, {0, 2}, {4, 0}})
+    EXPECT_FALSE(renderer_->UpdateTexture(tex, x, y, 2, 1, half.data())) << "at " << x << ", " << y;
+  EXPECT_FALSE(renderer_->UpdateTexture(tex, 0, 0, 0, 1, half.data()));
+  EXPECT_FALSE(renderer_->UpdateTexture(999999, 0, 0, 2, 1, half.data()));
+  EXPECT_FALSE(renderer_->UpdateTexture(0, 0, 0, 1, 1, half.data()));
+
+  FrameDraw f = Frame();
+  f.world.clearColor = {0, 0, 1, 1};
+  f.world.quads = {Rect(0, 0, 1, 1, {}, tex)};
+  Image img = Draw(f);
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.1f, 0.25f), 255, 255, 255)) << "bottom left, untouched";
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.6f, 0.25f), 128, 0, 127)) << "half red over the clear blue";
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.9f, 0.25f), 0, 255, 0));
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.9f, 0.75f), 255, 255, 255)) << "top right, untouched";
+}
+
 TEST_F(GlRender, RunsOfOneTextureShareADrawCall) {
   TextureId a = Solid(255, 0, 0, 255), b = Solid(0, 255, 0, 255);
+  // The null renderer counts calls for headless runs the same way.
+  std::unique_ptr<Renderer> null = MakeNullRenderer();
+  std::vector<std::uint8_t> texel(4, 255);
+  std::map<TextureId, TextureId> inNull = {{0, 0},
+                                           {a, null->CreateTexture(1, 1, texel.data(), true)},
+                                           {b, null->CreateTexture(1, 1, texel.data(), true)}};
   struct Case {
     const char* name;
     std::vector<TextureId> world, overlay;
@@ -186,6 +215,11 @@ TEST_F(GlRender, RunsOfOneTextureShareADrawCall) {
     renderer_->Render(f);
     EXPECT_EQ(renderer_->LastStats().drawCalls, c.calls);
     EXPECT_EQ(renderer_->LastStats().quads, int(c.world.size() + c.overlay.size()));
+    for (DrawList* list : {&f.world, &f.overlay})
+      for (DrawQuad& q : list->quads) q.texture = inNull[q.texture];
+    null->Render(f);
+    EXPECT_EQ(null->LastStats().drawCalls, c.calls) << "null renderer";
+    EXPECT_EQ(null->LastStats().quads, renderer_->LastStats().quads) << "null renderer";
   }
 }
 

@@ -20,11 +20,7 @@ struct Blank {
   std::uint8_t* data;
 };
 
-int NextHeight(int current, int needed, int maxHeight) {
-  int h = std::max(current, 1);
-  while (h < needed) h *= 2;
-  return std::min(h, maxHeight);
-}
+long Texels(const PackedRect& r) { return long(r.w) * r.h; }
 
 }  // namespace
 
@@ -82,7 +78,7 @@ void TextureCache::Prepare(const std::vector<std::shared_ptr<const Image>>& imag
     if (options_.enabled && small && !pagesFail_)
       group_.push_back({image, {}});
     else
-      e.own = renderer_.CreateTexture(e.width, e.height, image->rgba.data(), true);
+      OwnTexture(e, *image);
   }
   if (group_.empty()) return;
   // Tallest first packs shelves tightly.
@@ -90,25 +86,16 @@ void TextureCache::Prepare(const std::vector<std::shared_ptr<const Image>>& imag
     if (a.image->height != b.image->height) return a.image->height > b.image->height;
     return a.image->width > b.image->width;
   });
-  if (!PlaceTogether(group_)) {
-    // Not on one page: each where it fits, and what fits nowhere alone.
-    std::vector<NewPicture> one(1);
-    for (NewPicture& n : group_) {
-      one[0] = {n.image, {}};
-      if (!PlaceTogether(one))
-        entries_[n.image.get()].own =
-            renderer_.CreateTexture(n.image->width, n.image->height, n.image->rgba.data(), true);
-    }
-  }
+  PlaceGroup(group_);
   group_.clear();
 }
 
-bool TextureCache::AllocateAll(Page& page, std::vector<NewPicture>& group, int limit) {
+bool TextureCache::AllocateAll(ShelfPacker& packer, std::vector<NewPicture>& group, int limit) {
   for (std::size_t i = 0; i < group.size(); ++i) {
     const Image& image = *group[i].image;
-    auto slot = page.packer.Allocate(image.width + 2 * kPadding, image.height + 2 * kPadding, limit);
+    auto slot = packer.Allocate(image.width + 2 * kPadding, image.height + 2 * kPadding, limit);
     if (!slot) {
-      for (std::size_t j = 0; j < i; ++j) page.packer.Release(group[j].slot);
+      for (std::size_t j = 0; j < i; ++j) packer.Release(group[j].slot);
       return false;
     }
     group[i].slot = *slot;
@@ -116,77 +103,65 @@ bool TextureCache::AllocateAll(Page& page, std::vector<NewPicture>& group, int l
   return true;
 }
 
-bool TextureCache::PlaceTogether(std::vector<NewPicture>& group) {
-  auto bottom = [&] {
-    int b = 0;
-    for (const NewPicture& n : group) b = std::max(b, n.slot.y + n.slot.h);
-    return b;
-  };
-  // A page that has room as it is, before one that has to grow, before a new one.
-  Page* page = nullptr;
+void TextureCache::PlaceGroup(std::vector<NewPicture>& group) {
+  // All on a page that has room for them as it is...
   for (auto& p : pages_)
-    if (AllocateAll(*p, group, p->height)) {
-      page = p.get();
-      break;
+    if (AllocateAll(p->packer, group, p->height)) {
+      Commit(*p, group);
+      return;
     }
-  if (!page)
-    for (auto& p : pages_)
-      if (AllocateAll(*p, group, options_.pageMaxHeight)) {
-        if (Grow(*p, bottom())) {
-          page = p.get();
-          break;
-        }
-        for (const NewPicture& n : group) p->packer.Release(n.slot);
-      }
-  if (!page) {
-    auto fresh =
-        std::make_unique<Page>(Page{0, 0, 0, ShelfPacker(options_.pageWidth, options_.pageMaxHeight)});
-    if (pagesFail_ || !AllocateAll(*fresh, group, options_.pageMaxHeight)) return false;
-    if (!Grow(*fresh, std::max(options_.pageMinHeight, bottom()))) {
-      pagesFail_ = true;  // the renderer makes no page; every picture gets its own texture
-      return false;
+  // ...or on new pages, each taking as many of the rest as it can.
+  std::vector<NewPicture> rest = std::move(group), part, left;
+  while (!rest.empty()) {
+    ShelfPacker packer(options_.pageWidth, options_.pageMaxHeight);
+    part.clear();
+    left.clear();
+    for (NewPicture& n : rest) {
+      auto slot = packer.Allocate(n.image->width + 2 * kPadding, n.image->height + 2 * kPadding,
+                                  options_.pageMaxHeight);
+      if (slot) n.slot = *slot;
+      (slot ? part : left).push_back(n);
     }
-    page = fresh.get();
-    pages_.push_back(std::move(fresh));
+    Page* page = part.empty() ? nullptr : NewPage(std::move(packer));
+    if (!page) {
+      pagesFail_ = true;  // the renderer makes no pages: every picture gets its own texture
+      for (const NewPicture& n : rest) OwnTexture(entries_[n.image.get()], *n.image);
+      return;
+    }
+    Commit(*page, part);
+    rest.swap(left);
   }
-  for (const NewPicture& n : group) {
+}
+
+TextureCache::Page* TextureCache::NewPage(ShelfPacker packer) {
+  const int step = std::max(1, options_.pageHeightStep);
+  int h = std::clamp((packer.UsedHeight() + step - 1) / step * step, step, options_.pageMaxHeight);
+  Blank blank(std::size_t(options_.pageWidth) * std::size_t(h) * 4);
+  if (!blank.data) return nullptr;
+  TextureId texture = renderer_.CreateTexture(options_.pageWidth, h, blank.data, true);
+  if (!texture) return nullptr;
+  pages_.push_back(std::make_unique<Page>(Page{texture, h, 0, 0, std::move(packer)}));
+  return pages_.back().get();
+}
+
+void TextureCache::Commit(Page& page, const std::vector<NewPicture>& placed) {
+  for (const NewPicture& n : placed) {
     Entry& e = entries_[n.image.get()];
-    if (!Upload(*page, n.slot, *n.image)) {
-      page->packer.Release(n.slot);
-      e.own = renderer_.CreateTexture(e.width, e.height, n.image->rgba.data(), true);
+    if (!Upload(page.texture, n.slot, *n.image)) {
+      page.packer.Release(n.slot);
+      OwnTexture(e, *n.image);
       continue;
     }
-    ++page->pictures;
-    e.page = page;
+    e.page = &page;
     e.slot = n.slot;
+    ++page.pictures;
+    page.usedTexels += Texels(n.slot);
   }
-  if (!page->pictures) {  // every upload failed
-    renderer_.DestroyTexture(page->texture);
-    pages_.erase(std::find_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p.get() == page; }));
-  }
-  return true;
+  consolidated_ = false;
+  if (!page.pictures) DropPage(&page);
 }
 
-bool TextureCache::Grow(Page& page, int height) {
-  if (height <= page.height) return true;
-  int h = NextHeight(page.height ? page.height : options_.pageMinHeight, height, options_.pageMaxHeight);
-  Blank blank(std::size_t(options_.pageWidth) * std::size_t(h) * 4);
-  if (!blank.data) return false;
-  TextureId grown = renderer_.CreateTexture(options_.pageWidth, h, blank.data, true);
-  if (!grown) return false;
-  Page bigger{grown, h, 0, ShelfPacker(0, 0)};
-  // The pictures already there keep their places; the renderer has no copy
-  // between textures, so they are uploaded again from the pictures.
-  for (auto& [k, e] : entries_)
-    if (e.page == &page)
-      if (auto image = e.image.lock()) Upload(bigger, e.slot, *image);
-  if (page.texture) renderer_.DestroyTexture(page.texture);
-  page.texture = grown;
-  page.height = h;
-  return true;
-}
-
-bool TextureCache::Upload(const Page& page, const PackedRect& slot, const Image& image) {
+bool TextureCache::Upload(TextureId texture, const PackedRect& slot, const Image& image) {
   // The picture, each edge texel repeated once outward (the corners too),
   // inside a transparent border.
   const int w = image.width, h = image.height, fw = slot.w, fh = slot.h;
@@ -200,7 +175,7 @@ bool TextureCache::Upload(const Page& page, const PackedRect& slot, const Image&
     std::memcpy(dst + 4, src, std::size_t(w) * 4);
     std::memcpy(dst + (std::size_t(w) + 1) * 4, src + (std::size_t(w) - 1) * 4, 4);
   }
-  bool ok = renderer_.UpdateTexture(page.texture, slot.x, slot.y, fw, fh, framed_.data());
+  bool ok = renderer_.UpdateTexture(texture, slot.x, slot.y, fw, fh, framed_.data());
   if (framed_.capacity() > (std::size_t(1) << 20)) {
     framed_.clear();
     framed_.shrink_to_fit();  // pictures load rarely; keep no large buffer around
@@ -208,15 +183,93 @@ bool TextureCache::Upload(const Page& page, const PackedRect& slot, const Image&
   return ok;
 }
 
+void TextureCache::OwnTexture(Entry& e, const Image& image) {
+  e.page = nullptr;
+  e.own = renderer_.CreateTexture(image.width, image.height, image.rgba.data(), true);
+}
+
 void TextureCache::Release(Entry& e) {
   if (e.own) renderer_.DestroyTexture(e.own);
-  if (!e.page) return;
-  e.page->packer.Release(e.slot);
-  if (--e.page->pictures > 0) return;
-  renderer_.DestroyTexture(e.page->texture);
-  auto gone = std::find_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p.get() == e.page; });
-  pages_.erase(gone);
+  e.own = 0;
+  Page* page = e.page;
   e.page = nullptr;
+  if (!page) return;
+  page->packer.Release(e.slot);
+  page->usedTexels -= Texels(e.slot);
+  consolidated_ = false;
+  if (--page->pictures == 0) DropPage(page);
+}
+
+void TextureCache::DropPage(Page* page) {
+  renderer_.DestroyTexture(page->texture);
+  pages_.erase(std::find_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p.get() == page; }));
+}
+
+void TextureCache::Consolidate() {
+  if (consolidated_) return;
+  consolidated_ = true;
+  const long pageWidth = options_.pageWidth;
+  std::vector<Page*> sparse;
+  for (auto& p : pages_)
+    if (p->usedTexels * 2 < pageWidth * p->height) sparse.push_back(p.get());
+  if (sparse.empty()) return;
+  std::sort(sparse.begin(), sparse.end(), [](Page* a, Page* b) { return a->usedTexels < b->usedTexels; });
+
+  // As many of the sparse pages as the pictures of fit on one page, the
+  // emptiest first.
+  struct Moving {
+    Entry* entry;
+    std::shared_ptr<const Image> image;
+    PackedRect slot;
+  };
+  std::vector<Moving> moving, trial;
+  std::vector<Page*> chosen;
+  ShelfPacker packer(options_.pageWidth, options_.pageMaxHeight);
+  for (Page* page : sparse) {
+    trial = moving;
+    for (auto& [k, e] : entries_)
+      if (e.page == page) trial.push_back({&e, e.image.lock(), {}});
+    std::sort(trial.begin(), trial.end(), [](const Moving& a, const Moving& b) {
+      if (a.entry->height != b.entry->height) return a.entry->height > b.entry->height;
+      return a.entry->width > b.entry->width;
+    });
+    ShelfPacker fresh(options_.pageWidth, options_.pageMaxHeight);
+    bool fits = true;
+    for (Moving& m : trial) {
+      auto slot = fresh.Allocate(m.entry->width + 2 * kPadding, m.entry->height + 2 * kPadding,
+                                 options_.pageMaxHeight);
+      if (!slot || !m.image) {
+        fits = false;
+        break;
+      }
+      m.slot = *slot;
+    }
+    if (!fits) continue;
+    moving.swap(trial);
+    packer = std::move(fresh);
+    chosen.push_back(page);
+  }
+  long before = 0;
+  for (Page* p : chosen) before += pageWidth * p->height;
+  const int step = std::max(1, options_.pageHeightStep);
+  long after = pageWidth * std::max(step, (packer.UsedHeight() + step - 1) / step * step);
+  // Worth the uploads only when it gives back a good part of the memory.
+  if (chosen.empty() || after * 4 > before * 3) return;
+
+  Page* page = NewPage(std::move(packer));
+  if (!page) return;
+  for (const Moving& m : moving)
+    if (!Upload(page->texture, m.slot, *m.image)) {
+      DropPage(page);
+      return;
+    }
+  for (const Moving& m : moving) {
+    m.entry->page = page;
+    m.entry->slot = m.slot;
+    ++page->pictures;
+    page->usedTexels += Texels(m.slot);
+  }
+  for (Page* p : chosen) DropPage(p);
 }
 
 TextureId TextureCache::Atlas(const GlyphAtlas& atlas) {
@@ -243,6 +296,7 @@ void TextureCache::Collect() {
       ++it;
     }
   }
+  Consolidate();
 }
 
 std::size_t TextureCache::TextureBytes() const {

@@ -1,14 +1,19 @@
 // Uploads pictures to the renderer once and frees their textures when the
 // pictures are released, plus the font atlas, re-uploaded when it changes.
 //
-// Pictures up to about a megatexel share atlas pages, so that the sprites of a scene
-// (a bear's parts, a room's furniture) come from a few textures and draw in
-// a few calls; larger pictures (backgrounds) keep a texture of their own.
-// Each picture on a page is framed by a copy of its edge texels and then a
-// transparent gutter, so linear filtering reads at its edge exactly what a
-// clamped texture of its own gives, never a neighbour. A page grows in height
-// as it fills and is freed once all its pictures are released, so the
-// pictures of hidden scenes give their memory back.
+// Pictures up to about a megatexel share atlas pages, so that the sprites of
+// a scene (a bear's parts, a room's furniture) come from a few textures and
+// draw in a few calls; larger pictures (backgrounds) keep a texture of their
+// own. Each picture on a page is framed by a copy of its edge texels and then
+// a transparent gutter, so linear filtering reads at its edge exactly what a
+// clamped texture of its own gives, never a neighbour.
+//
+// While a frame is being built, pictures only ever get placed, never moved:
+// draw lists already made for the frame keep pointing at the right texels.
+// A new page is as high as its first pictures need, so the pictures of a
+// scene shown together mostly share a page of their own, which goes away
+// with them when the scene is hidden. Between frames (Collect) the pictures
+// of pages left mostly empty are packed again onto one smaller page.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +45,7 @@ struct AtlasOptions {
   bool enabled = true;
   int pageWidth = 2048;  // pages never exceed the largest texture phones are trusted with
   int pageMaxHeight = 2048;
-  int pageMinHeight = 256;  // a new page starts this high and doubles as it fills
+  int pageHeightStep = 128;  // page heights are multiples of this
   // Pictures with more texels (backgrounds), or too large for a page with
   // their frame, keep their own texture.
   int maxPictureTexels = 1024 * 1024;
@@ -63,7 +68,8 @@ class TextureCache {
   // came in) are mostly drawn together, so they then draw from one texture.
   void Prepare(const std::vector<std::shared_ptr<const Image>>& images);
   TextureId Atlas(const GlyphAtlas& atlas);
-  // Frees the places and textures of pictures that nobody holds any more.
+  // Between frames: frees the places and textures of pictures that nobody
+  // holds any more, and packs the pictures of pages left mostly empty again.
   void Collect();
 
   int PageCount() const { return int(pages_.size()); }
@@ -78,15 +84,16 @@ class TextureCache {
  private:
   struct Page {
     TextureId texture = 0;
-    int height = 0;  // of the texture; the packer spans the page's full height
+    int height = 0;  // of the texture; the packer spans the page's largest height
     int pictures = 0;
+    long usedTexels = 0;  // of the pictures' places, frames included
     ShelfPacker packer;
   };
   struct Entry {
     std::weak_ptr<const Image> image;
     TextureId own = 0;     // a texture of its own, or
     Page* page = nullptr;  // a place on a page
-    PackedRect slot;       // with the padding
+    PackedRect slot;       // with the frame
     int width = 0, height = 0;
   };
   struct NewPicture {
@@ -94,11 +101,17 @@ class TextureCache {
     PackedRect slot;
   };
   TextureRegion RegionOf(const Entry& e) const;
-  bool PlaceTogether(std::vector<NewPicture>& group);
-  bool AllocateAll(Page& page, std::vector<NewPicture>& group, int limit);
-  bool Grow(Page& page, int height);
-  bool Upload(const Page& page, const PackedRect& slot, const Image& image);
+  void PlaceGroup(std::vector<NewPicture>& group);
+  bool AllocateAll(ShelfPacker& packer, std::vector<NewPicture>& group, int limit);
+  // A page for pictures placed in packer, as high as they need; null when
+  // the renderer makes no texture of that size.
+  Page* NewPage(ShelfPacker packer);
+  void Commit(Page& page, const std::vector<NewPicture>& placed);
+  void Consolidate();
+  bool Upload(TextureId texture, const PackedRect& slot, const Image& image);
+  void OwnTexture(Entry& e, const Image& image);
   void Release(Entry& e);
+  void DropPage(Page* page);
 
   Renderer& renderer_;
   AtlasOptions options_;
@@ -107,6 +120,7 @@ class TextureCache {
   std::vector<NewPicture> group_;
   std::vector<std::uint8_t> framed_;  // a picture with its frame, for one upload
   bool pagesFail_ = false;            // the renderer refused a page: pictures get their own textures
+  bool consolidated_ = true;          // nothing left to gain by packing pages again until they change
   TextureId atlasId_ = 0;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   std::uint32_t atlasVersion_ = 0;
