@@ -8,6 +8,7 @@
 // llvmpipe spreads a pass over every core; LP_NUM_THREADS=1 gives steadier
 // ratios on a busy machine. Time per iteration covers both the baseline and
 // the frame; read frame_ms, fullscreen_pass_ms and their ratio.
+// BM_PictureFrame compares pictures on atlas pages with a texture each.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/lens.h"
+#include "engine/render/texture_cache.h"
 
 namespace {
 
@@ -216,6 +218,80 @@ void BM_SpriteFrame(benchmark::State& state) {
   for (TextureId t : sheets) renderer->DestroyTexture(t);
   renderer->DestroyTexture(background);
 }
+
+// A room side as scenes draw it: a background of its own and 40 sprites of
+// 24 pictures (furniture, a bear's parts) in sort order, so that pictures
+// alternate. range(0): 1 with the texture cache's atlas pages, 0 with a
+// texture per picture.
+void BM_PictureFrame(benchmark::State& state) {
+  const int w = 1920, h = 1080;
+  const bool atlas = state.range(0) != 0;
+  std::unique_ptr<Renderer> renderer = MakeOffscreenRenderer(w, h);
+  if (!renderer) {
+    state.SkipWithError("no offscreen OpenGL ES 2 context");
+    return;
+  }
+  AtlasOptions options;
+  options.enabled = atlas;
+  TextureCache textures(*renderer, options);
+  auto image = [](int iw, int ih, std::uint32_t seed, bool opaque) {
+    auto img = std::make_shared<Image>();
+    img->width = iw;
+    img->height = ih;
+    img->rgba = Picture(iw, ih, seed, opaque);
+    return std::shared_ptr<const Image>(img);
+  };
+  std::shared_ptr<const Image> back = image(2048, 1170, 2, true);
+  std::vector<std::shared_ptr<const Image>> pictures;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> side(60, 560);
+  for (std::uint32_t i = 0; i < 24; ++i) pictures.push_back(image(side(rng), side(rng), 20 + i, false));
+  textures.Prepare(pictures);
+
+  FrameDraw frame;
+  frame.width = w;
+  frame.height = h;
+  frame.post.k = -1;
+  frame.post.overscan = LensOverscan(frame.post.k);
+  frame.world.viewProj = Viewport(frame.post.overscan);
+  frame.overlay.viewProj = Viewport({1, 1});
+  frame.overlay.clear = false;
+  auto place = [&](const std::shared_ptr<const Image>& img, float x0, float y0, float x1, float y1) {
+    TextureRegion region = textures.Get(img);
+    DrawQuad q = Quad(region.texture, x0, y0, x1, y1);
+    for (Vec2& uv : q.uv) uv = region.Map(uv);
+    frame.world.quads.push_back(q);
+  };
+  Vec2 o = frame.post.overscan;
+  place(back, 0.5f - o.x / 2, 0.5f - o.y / 2, 0.5f + o.x / 2, 0.5f + o.y / 2);
+  std::uniform_real_distribution<float> pos(0.0f, 0.8f);
+  for (int i = 0; i < 40; ++i) {
+    const auto& img = pictures[std::size_t(i * 7) % pictures.size()];
+    float x = pos(rng), y = pos(rng);
+    place(img, x, y, x + float(img->width) / w, y + float(img->height) / h);
+  }
+
+  auto render = [&] {
+    frame.post.time += 1.0f / 60;
+    renderer->Render(frame);
+    glFinish();
+  };
+  FullScreenPass pass(w, h);
+  Timing baseline, perFrame;
+  pass.Draw();
+  render();
+  for (auto _ : state) {
+    baseline.Measure([&] { pass.Draw(); });
+    perFrame.Measure(render);
+  }
+  state.counters["draw_calls"] = renderer->LastStats().drawCalls;
+  state.counters["frame_ms"] = perFrame.best * 1e3;
+  state.counters["fullscreen_pass_ms"] = baseline.best * 1e3;
+  state.counters["ratio"] = perFrame.best / baseline.best;
+  state.counters["texture_mb"] = double(textures.TextureBytes()) / (1 << 20);
+}
+
+BENCHMARK(BM_PictureFrame)->ArgNames({"atlas"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SpriteFrame)
     ->ArgNames({"w", "h", "outdoor", "sprites"})
