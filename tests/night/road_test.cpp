@@ -77,7 +77,10 @@ class RoadTest : public ::testing::Test {
     fs::path scriptPath = dir / "script.txt", tracePath = dir / "trace.jsonl", errPath = dir / "stderr.txt";
     std::ofstream(scriptPath) << script;
     fs::remove(tracePath);
+    // The resource folder is named, since a sanitizer build borrows another build's.
     std::vector<std::string> args = {"--headless",
+                                     "--assets",
+                                     NW_ASSETS_DIR,
                                      "--seed",
                                      "5",
                                      "--size",
