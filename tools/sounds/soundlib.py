@@ -133,10 +133,10 @@ class Kit:
 
     # --- sources ---------------------------------------------------------------
 
-    def synth(self, dur, *spec, fx=()):
+    def synth(self, dur, *params, fx=()):
         """sox's synth effect: e.g. synth(1, "sine", "440-220", fx=["fade", 0, 1, 0.5])."""
         path, out = self._out("synth")
-        self.sox("-n", *out, "synth", dur, *spec, *fx)
+        self.sox("-n", *out, "synth", dur, *params, *fx)
         return path
 
     def noise(self, dur, kind="whitenoise", seed=0, fx=()):
