@@ -7,6 +7,7 @@
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/pointer.h"
 
 namespace game {
 
@@ -54,17 +55,6 @@ eng::Vec2 GestureController::CalcAverage() const {
   return s * (1000.0f / span);
 }
 
-eng::Vec3 GestureController::GetPos() const {
-  const auto& in = eng::Input();
-  eng::Vec2 vp = in.ViewportPos();
-  for (auto* cam : GetWorld().FindAllActive<eng::Camera>()) {
-    if (!cam->DrawsLayer("UI")) continue;
-    float dist = -cam->GetNode()->WorldPosition().z;
-    if (dist < 0) dist = -dist;
-    eng::Vec3 p = cam->ViewportToWorld({vp.x, vp.y, dist});
-    return {p.x, p.y, 0};
-  }
-  return {0, 0, 0};
-}
+eng::Vec3 GestureController::GetPos() const { return PointerWorldPos(); }
 
 }  // namespace game
