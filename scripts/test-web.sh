@@ -28,4 +28,4 @@ done
 cd "$repo/tests/web"
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
 echo "== browser test on $url"
-NW_WEB_URL=$url node --test --test-concurrency=1 web.test.mjs
+NW_WEB_URL=$url node --test --test-concurrency=1 web.test.mjs road.test.mjs

@@ -168,6 +168,7 @@
       }).then(function() {
         later.classList.add('done');
         console.log('web: all resources arrived');
+        if (window.Module && Module.calledRun) Module.ccall('nw_resources_arrived', null, [], []);
       }, function(error) {
         // A phone that loses the network for a moment gets the night later.
         attempt += 1;

@@ -2,16 +2,14 @@
 
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 
+#include "app/screen_points.h"
 #include "engine/core/events.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/render/frame_renderer.h"
-#include "engine/render/lens.h"
 #include "engine/render/png_writer.h"
-#include "engine/scene/picking.h"
 #include "game/core/game_boot.h"
 
 namespace app {
@@ -30,42 +28,6 @@ bool Number(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && !*end && std::isfinite(out);
-}
-
-// The output point that the lens maps onto the scene point s (the inverse of
-// LensSample). A negative k shows only the middle of the scene: for a point
-// beyond what the screen shows Newton finds no root and wanders, so a result
-// that does not map back onto s means no point of the screen shows s.
-std::optional<eng::Vec2> LensInverse(eng::Vec2 s, float k) {
-  float su = s.x - 0.5f, u = su;
-  for (int i = 0; i < 30; ++i) {  // Newton on u + k u^3 = su
-    float f = u + k * u * u * u - su, d = 1 + 3 * k * u * u;
-    if (std::fabs(d) < 1e-6f) break;
-    u -= f / d;
-  }
-  if (std::fabs(u + k * u * u * u - su) > 1e-5f) return std::nullopt;
-  float a = 1 + k * u * u;
-  return eng::Vec2{u + 0.5f, (s.y - 0.5f) / (a * a) + 0.5f};
-}
-
-eng::Camera* CameraFor(eng::World& world, eng::Layer layer) {
-  eng::Camera* found = nullptr;
-  for (auto* c : world.FindAllActive<eng::Camera>()) {
-    if (!c->DrawsLayer(eng::LayerName(layer))) continue;
-    if (layer == eng::Layer::Default && c->renderToTarget) return c;
-    if (!found) found = c;
-  }
-  return found;
-}
-
-bool Pickable(eng::Node& n) {
-  auto* box = n.Get<eng::HitBox>();
-  return box && box->enabled && !box->trigger && n.ActiveInHierarchy();
-}
-
-float WorldLens(eng::World& world) {
-  auto* cam = CameraFor(world, eng::Layer::Default);
-  return cam && cam->renderToTarget ? eng::PostEffect().k : 0.0f;
 }
 
 }  // namespace
@@ -88,7 +50,8 @@ HeadlessDriver::~HeadlessDriver() {
 
 void HeadlessDriver::Trace(const std::string& ev, nlohmann::json fields) {
   if (!trace_.is_open()) return;
-  nlohmann::ordered_json line = {{"frame", host_.GetWorld().FrameCount()}, {"time", host_.GetWorld().Time()}, {"ev", ev}};
+  nlohmann::ordered_json line = {
+      {"frame", host_.GetWorld().FrameCount()}, {"time", host_.GetWorld().Time()}, {"ev", ev}};
   for (auto& [k, v] : fields.items()) line[k] = v;
   trace_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   trace_.flush();
@@ -111,50 +74,11 @@ void HeadlessDriver::Step() {
   }
 }
 
-eng::Node* HeadlessDriver::PickAt(eng::Vec2 vp) {
-  eng::World& world = host_.GetWorld();
-  if (auto* ui = CameraFor(world, eng::Layer::UI)) {
-    auto ray = ui->ViewportPointToRay(vp);
-    if (auto* n = eng::PickTop(eng::RaycastAll(world, {ray.origin, ray.dir, eng::Layer::UI}))) return n;
-  }
-  if (auto* cam = CameraFor(world, eng::Layer::Default)) {
-    auto ray = cam->ViewportPointToRay(eng::LensSample(vp, WorldLens(world)));
-    return eng::PickTop(eng::RaycastAll(world, {ray.origin, ray.dir, eng::Layer::Default}));
-  }
-  return nullptr;
-}
-
-std::string HeadlessDriver::PointOf(const std::string& name, eng::Vec2& vp, eng::Node*& node) {
-  eng::World& world = host_.GetWorld();
-  node = nullptr;
-  for (eng::Layer layer : {eng::Layer::UI, eng::Layer::Default}) {
-    world.ForEachActive([&](eng::Node& n) {
-      if (!node && n.GetLayer() == layer && n.Name() == name && Pickable(n)) node = &n;
-    });
-    if (!node) continue;
-    eng::Camera* cam = CameraFor(world, layer);
-    if (!cam) return "no camera draws the layer of " + name;
-    auto* box = node->Get<eng::HitBox>();
-    eng::Vec3 centre = node->WorldMatrix().TransformPoint({box->offset.x, box->offset.y, 0});
-    eng::Vec3 v = cam->WorldToViewport(centre);
-    vp = {v.x, v.y};
-    if (layer == eng::Layer::Default) {
-      auto shown = LensInverse(vp, WorldLens(world));
-      if (!shown) return name + " is off the screen (the lens shows no point of the screen there)";
-      vp = *shown;
-    }
-    if (v.z <= 0 || vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1)
-      return name + " is off the screen (at " + std::to_string(vp.x) + ", " + std::to_string(vp.y) + ")";
-    return "";
-  }
-  return "no active pickable node named " + name;
-}
-
 std::string HeadlessDriver::Tap(const std::string& name, double hold) {
   eng::Vec2 vp;
   eng::Node* node = nullptr;
-  if (auto err = PointOf(name, vp, node); !err.empty()) return err;
-  eng::Node* hit = PickAt(vp);
+  if (auto err = PointOf(host_.GetWorld(), name, vp, node); !err.empty()) return err;
+  eng::Node* hit = PickAt(host_.GetWorld(), vp);
   Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
   if (hit != node) return "tap " + name + " hits " + (hit ? hit->Name() : std::string("nothing"));
   pointer_ = {true, false, true, {vp.x * options_.width, vp.y * options_.height}};
@@ -170,14 +94,19 @@ std::string HeadlessDriver::Swipe(const std::string& dir, const std::string& nam
   eng::Vec2 from{0.5f, 0.5f};
   if (!name.empty()) {
     eng::Node* node = nullptr;
-    if (auto err = PointOf(name, from, node); !err.empty()) return err;
+    if (auto err = PointOf(host_.GetWorld(), name, from, node); !err.empty()) return err;
   }
   eng::Vec2 d;
-  if (dir == "left") d = {-0.5f, 0};
-  else if (dir == "right") d = {0.5f, 0};
-  else if (dir == "up") d = {0, 0.5f};
-  else if (dir == "down") d = {0, -0.5f};
-  else return "swipe takes left, right, up or down";
+  if (dir == "left")
+    d = {-0.5f, 0};
+  else if (dir == "right")
+    d = {0.5f, 0};
+  else if (dir == "up")
+    d = {0, 0.5f};
+  else if (dir == "down")
+    d = {0, -0.5f};
+  else
+    return "swipe takes left, right, up or down";
   int frames = std::max(2, int(std::lround(0.2 / dt_)));
   auto px = [&](eng::Vec2 v) { return eng::Vec2{v.x * options_.width, v.y * options_.height}; };
   pointer_ = {true, false, true, px(from)};
@@ -197,10 +126,12 @@ std::string HeadlessDriver::Shot(const std::string& name) {
   if (options_.shots.empty()) return "shot needs --shots DIR";
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
-  if (!host_.GetRenderer().ReadPixels(w, h, rgba) || w <= 0) return "no frame to write (no offscreen renderer)";
+  if (!host_.GetRenderer().ReadPixels(w, h, rgba) || w <= 0)
+    return "no frame to write (no offscreen renderer)";
   std::filesystem::create_directories(options_.shots);
   std::string path = (std::filesystem::path(options_.shots) / (name + ".png")).string();
-  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return "bad shot name " + name;
+  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    return "bad shot name " + name;
   if (!eng::WritePng(path, w, h, rgba.data())) return "cannot write " + path;
   return "";
 }
@@ -235,7 +166,7 @@ std::string HeadlessDriver::Execute(const Line& line) {
     return Tap(w[1], x);
   } else if (cmd == "tapxy") {
     if (!args(2, 2) || !Number(w[1], x) || !Number(w[2], y)) return usage("tapxy X Y");
-    eng::Node* hit = PickAt({float(x), float(y)});
+    eng::Node* hit = PickAt(world, {float(x), float(y)});
     Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
     pointer_ = {true, false, true, {float(x) * options_.width, float(y) * options_.height}};
     Step();
@@ -273,7 +204,8 @@ std::string HeadlessDriver::Execute(const Line& line) {
     eng::PostEffect().k = float(x);
   } else if (cmd == "look") {
     // Switches the post effect's night-vision and lightning looks, for screenshots of them.
-    if (!args(1, 1) || (w[1] != "plain" && w[1] != "night" && w[1] != "flash")) return usage("look plain|night|flash");
+    if (!args(1, 1) || (w[1] != "plain" && w[1] != "night" && w[1] != "flash"))
+      return usage("look plain|night|flash");
     eng::PostEffect().night = w[1] == "night";
     eng::PostEffect().flash = w[1] == "flash";
   } else if (cmd == "skip") {

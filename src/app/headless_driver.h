@@ -30,8 +30,6 @@ class HeadlessDriver {
   std::string Tap(const std::string& name, double holdSeconds);
   std::string Swipe(const std::string& dir, const std::string& name);
   std::string Shot(const std::string& name);
-  std::string PointOf(const std::string& name, eng::Vec2& viewport, eng::Node*& node);
-  eng::Node* PickAt(eng::Vec2 viewport);
   void Step();
   bool Expired() const;
   void Trace(const std::string& ev, nlohmann::json fields);

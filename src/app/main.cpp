@@ -21,9 +21,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "app/screen_points.h"
 #include "engine/core/log.h"
 #include "engine/platform/web/idb_prefs_storage.h"
 #include "engine/platform/web/web_browser.h"
+#include "engine/scene/components.h"
+#include "game/core/game_boot.h"
 
 // The browser page: no command line, the resource folder at /assets (the
 // page's packages put it there before main runs), preferences in IndexedDB.
@@ -66,8 +69,19 @@ void TracePointer(const eng::FrameInput& in) {
 
 }  // namespace
 
-// For the browser test (tests/web), called through Module.ccall.
 extern "C" {
+// The page calls this once the background download has put the rest of the
+// resource folder in place: pictures the game asked for before are loaded now.
+EMSCRIPTEN_KEEPALIVE void nw_resources_arrived() {
+  if (!Web().host) return;
+  eng::World& world = Web().host->GetWorld();
+  std::size_t loaded = 0;
+  for (eng::Node* root : {world.SceneRoot(), world.KeepRoot()})
+    if (root) loaded += eng::LoadMissingPictures(*root);
+  eng::Log("web: resources arrived, " + std::to_string(loaded) + " waiting pictures loaded");
+}
+
+// For the browser test (tests/web), called through Module.ccall.
 EMSCRIPTEN_KEEPALIVE int nw_test_frames() {
   return Web().host ? int(Web().host->GetWorld().FrameCount()) : -1;
 }
@@ -82,6 +96,41 @@ EMSCRIPTEN_KEEPALIVE const char* nw_test_audio_state() {
   static std::string state;
   state = eng::web::AudioState();
   return state.c_str();
+}
+// Where a player touches to hit the node named `name`, as the headless
+// driver's `tap` aims: {"x","y"} in screen fractions from the bottom left and
+// "hit", what a touch there picks; or {"error"}.
+EMSCRIPTEN_KEEPALIVE const char* nw_test_point(const char* name) {
+  static std::string out;
+  nlohmann::json j;
+  eng::Vec2 vp;
+  eng::Node* node = nullptr;
+  std::string err = Web().host ? app::PointOf(Web().host->GetWorld(), name, vp, node) : "no game";
+  if (err.empty()) {
+    eng::Node* hit = app::PickAt(Web().host->GetWorld(), vp);
+    j = {{"x", vp.x}, {"y", vp.y}, {"hit", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}};
+  } else {
+    j = {{"error", err}};
+  }
+  out = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return out.c_str();
+}
+// The headless driver's `state` fields, and whether the game is busy (a view
+// turn, fade or phone slide runs, or input is off) as its `idle` waits on.
+EMSCRIPTEN_KEEPALIVE const char* nw_test_state() {
+  static std::string out;
+  if (!Web().host) return "null";
+  eng::World& world = Web().host->GetWorld();
+  nlohmann::json s = game::Hooks().State(world);
+  s["busy"] = game::Hooks().Busy(world);
+  out = s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return out.c_str();
+}
+// Sets the night clock, as the driver's `clock S`; "" or the reason it cannot.
+EMSCRIPTEN_KEEPALIVE const char* nw_test_clock(double seconds) {
+  static std::string out;
+  out = Web().host ? game::Hooks().SetClock(Web().host->GetWorld(), seconds) : "no game";
+  return out.c_str();
 }
 }
 
@@ -150,7 +199,8 @@ void SetUp(const app::Options& o, const char* argv0) {
   auto prefs = std::make_unique<eng::Prefs>(data.empty() ? nullptr : eng::FilePrefsStorage::InDataDir(data));
   prefs->SetObserver([](const std::string& key, eng::PrefValue v) {
     if (!eng::HasEventSink()) return;
-    nlohmann::json value = std::holds_alternative<int>(v) ? nlohmann::json(std::get<int>(v)) : nlohmann::json(std::get<float>(v));
+    nlohmann::json value = std::holds_alternative<int>(v) ? nlohmann::json(std::get<int>(v))
+                                                          : nlohmann::json(std::get<float>(v));
     eng::EmitEvent("pref", {{"key", key}, {"value", value}});
   });
   eng::SetGlobalPrefs(std::move(prefs));

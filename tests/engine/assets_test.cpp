@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/scene/components.h"
+#include "engine/scene/node.h"
 
 namespace eng {
 namespace {
@@ -222,6 +224,32 @@ TEST_F(AssetsTest, ImageCacheSharesAndReleasesUnreferenced) {
   assets_.SetRoot(base_);
   EXPECT_EQ(assets_.CachedImageCount(), 0u);
   EXPECT_EQ(assets_.LoadImage("res/Pictures/a")->rgba, one);
+}
+
+// A picture that arrives after its sprite woke (the browser's background
+// download) shows once the sprites are told to look again.
+TEST_F(AssetsTest, SpritesPickUpPicturesThatArriveLater) {
+  const fs::path previous = GlobalAssets().Root();
+  GlobalAssets().SetRoot(root_);
+  Node root("root");
+  Node* hidden = root.AddChild(std::make_unique<Node>("hidden"));
+  hidden->SetActive(false);
+  auto* late = hidden->Add<Sprite>();
+  late->picturePath = "Pictures/late";
+  auto* plain = root.Add<Sprite>();  // no picture named: stays without one
+  late->Awake();
+  plain->Awake();
+  EXPECT_EQ(late->picture, nullptr);
+  EXPECT_EQ(LoadMissingPictures(root), 0u);
+
+  Put("Pictures/late.png", MakePng(1, 1, {9, 8, 7, 255}));
+  EXPECT_EQ(LoadMissingPictures(root), 1u);
+  ASSERT_NE(late->picture, nullptr);
+  EXPECT_EQ(late->picture->rgba, (Bytes{9, 8, 7, 255}));
+  EXPECT_EQ(plain->picture, nullptr);
+  EXPECT_EQ(LoadMissingPictures(root), 0u) << "a loaded picture is not loaded again";
+  EXPECT_EQ(log_.size(), 1u) << "a picture still missing is reported once";
+  GlobalAssets().SetRoot(previous);
 }
 
 }  // namespace

@@ -154,7 +154,9 @@ TEST_P(WinProgressTest, WritesLevelAndDateAsTheModeAndNightSay) {
   eng::Node* why = In("screen_win", "label_whywin");
   EXPECT_EQ(Key(win), c.congrats ? "congrats1" : "win");
   EXPECT_EQ(why->ActiveSelf(), c.congrats);
-  if (c.congrats) EXPECT_EQ(Text(why), "THE KEYS ARE YOURS");
+  if (c.congrats) {
+    EXPECT_EQ(Text(why), "THE KEYS ARE YOURS");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

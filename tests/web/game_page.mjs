@@ -149,4 +149,79 @@ export class GamePage {
       };
     }));
   }
+
+  // The game's state as the headless driver's `state` gives it, plus `busy`.
+  async state() { return JSON.parse(await this.call('nw_test_state', 'string')); }
+
+  // Runs until the game is no longer busy (no turn, fade or slide running).
+  async idle(timeout = 20000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const s = await this.state();
+      if (s && !s.busy && s.scene) return s;
+      if (Date.now() > end) throw new Error(`still busy: ${JSON.stringify(s)}`);
+      await this.waitForFrames((await this.clock()).frames + 1);
+    }
+  }
+
+  // Runs until S more seconds of game time have passed.
+  async waitGame(seconds) {
+    const until = (await this.clock()).time + seconds;
+    await this.evaluate((t) => new Promise((resolve) => {
+      const look = () => (Module.ccall('nw_test_time', 'number', [], []) >= t ? resolve() : requestAnimationFrame(look));
+      look();
+    }), until);
+  }
+
+  setClock(seconds) { return this.call('nw_test_clock', 'string', ['number'], [seconds]); }
+
+  // The page point (CSS pixels) of a screen fraction counted from the bottom left.
+  async pagePoint(x, y) {
+    const box = await this.page.locator('#canvas').boundingBox();
+    return { x: box.x + x * box.width, y: box.y + (1 - y) * box.height };
+  }
+
+  // The page point a player touches to hit the node, checked to hit it.
+  async pointOf(name) {
+    const p = JSON.parse(await this.call('nw_test_point', 'string', ['string'], [name]));
+    if (p.error) throw new Error(p.error);
+    if (p.hit !== name) throw new Error(`a touch on ${name} hits ${p.hit}`);
+    return this.pagePoint(p.x, p.y);
+  }
+
+  async tap(name) {
+    const { x, y } = await this.pointOf(name);
+    await this.page.touchscreen.tap(x, y);
+    await this.settle();
+  }
+
+  // A few frames, so that the game has handled the last touch before a look at its state.
+  async settle() { await this.waitForFrames((await this.clock()).frames + 3); }
+
+  // A finger fling across half the screen in 0.15 s, from the node's point or
+  // the centre. The page sends the touches itself on a timer, so that the
+  // fling is as quick as a finger's however slowly the test's calls arrive.
+  async swipe(dir, from) {
+    const box = await this.page.locator('#canvas').boundingBox();
+    const start = from ? await this.pointOf(from) : { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const [dx, dy] = { left: [-0.5, 0], right: [0.5, 0], up: [0, -0.5], down: [0, 0.5] }[dir];
+    await this.evaluate(({ x, y, w, h }) => new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      const at = (k) => new Touch({ identifier: 3, target: canvas, clientX: x + w * k, clientY: y + h * k });
+      const send = (type, k, down) => canvas.dispatchEvent(new TouchEvent(type, {
+        touches: down ? [at(k)] : [], targetTouches: down ? [at(k)] : [], changedTouches: [at(k)],
+        bubbles: true, cancelable: true,
+      }));
+      send('touchstart', 0, true);
+      const t0 = performance.now();
+      const step = () => {
+        const k = Math.min(1, (performance.now() - t0) / 150);
+        send('touchmove', k, true);
+        if (k < 1) setTimeout(step, 16);
+        else { send('touchend', 1, false); resolve(); }
+      };
+      setTimeout(step, 16);
+    }), { x: start.x, y: start.y, w: dx * box.width, h: dy * box.height });
+    await this.settle();
+  }
 }

@@ -56,6 +56,18 @@ void Sprite::Awake() {
   if (!materialName.empty() && !material) material = LoadMaterial(materialName);
 }
 
+std::size_t LoadMissingPictures(Node& root) {
+  std::size_t loaded = 0;
+  for (auto& c : root.Components()) {
+    auto* sprite = dynamic_cast<Sprite*>(c.get());
+    if (!sprite || sprite->picture || sprite->picturePath.empty()) continue;
+    sprite->picture = GlobalAssets().LoadImage(sprite->picturePath);
+    if (sprite->picture) ++loaded;
+  }
+  for (auto& child : root.Children()) loaded += LoadMissingPictures(*child);
+  return loaded;
+}
+
 Vec2 Sprite::DrawnSize() const {
   if (hasSize) return size;
   if (!picture) return {0, 0};

@@ -2,6 +2,7 @@
 // sound manager's audio player slot. Text and particles have files of their own.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ class Sprite : public ComponentOf<Sprite> {
   // The drawn size in the node's units; zero without a picture.
   Vec2 DrawnSize() const;
 };
+
+// Tries again to load every sprite's picture named in the data that was
+// missing when the sprite woke, in the subtree (active or not): the resource
+// folder can gain files while the game runs (the browser page fetches most of
+// it in the background). Returns how many pictures were loaded.
+std::size_t LoadMissingPictures(Node& root);
 
 // A flat-colour or sprite material with a colour property ("_Color").
 struct Material {
