@@ -40,6 +40,24 @@
     document.addEventListener(name, block, {passive: false});
   });
 
+  // On a phone the first touch takes the page to full screen held sideways,
+  // so the browser's bars leave the game the whole screen; once there, a
+  // player who leaves full screen is not taken back. A mouse never does: on a
+  // desktop the player chooses. Browsers that refuse keep the page as it is.
+  function fullScreen() {
+    var root = document.documentElement;
+    if (!window.matchMedia || !matchMedia('(pointer: coarse)').matches || !root.requestFullscreen) {
+      document.removeEventListener('touchend', fullScreen, true);
+      return;
+    }
+    if (document.fullscreenElement) return;
+    root.requestFullscreen({navigationUI: 'hide'}).then(function() {
+      document.removeEventListener('touchend', fullScreen, true);
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(function() {});
+  }
+  document.addEventListener('touchend', fullScreen, true);
+
   function fail(message, error) {
     if (error) console.error('loader: ' + (error.stack || error));
     loading.style.display = '';

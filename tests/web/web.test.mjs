@@ -100,6 +100,8 @@ test('a touch tap reaches the game and unlocks the sound', { timeout: 60000 }, a
 
   await game.line(/^web: sound unlocked$/);
   assert.equal(await game.audioState(), 'running');
+  // On a phone the first touch also takes the page to full screen.
+  await game.page.waitForFunction(() => document.fullscreenElement === document.documentElement);
 });
 
 test('a press and a release between two frames both reach the game, and so does the mouse', { timeout: 60000 }, async () => {
@@ -128,6 +130,7 @@ test('a press and a release between two frames both reach the game, and so does 
   await released;
   const click = game.traces('pointer').slice(1).find((p) => p.pressed);
   assert.ok(click && Math.abs(click.x - 0.75) < 0.02, `the click reached the game as ${JSON.stringify(click)}`);
+  assert.equal(await game.evaluate(() => document.fullscreenElement), null, 'a page event or a click went full screen');
 });
 
 test('the game pauses while the page is hidden and resumes after', { timeout: 60000 }, async () => {
