@@ -22,7 +22,8 @@ GameHost::GameHost(const Options& options, eng::Renderer& renderer, eng::AudioBa
   world_ = std::make_unique<eng::World>();
   frameRenderer_ = std::make_unique<eng::FrameRenderer>(renderer_);
   world_->SetSceneSource([&registry](const std::string& name) {
-    eng::SceneLoader loader(registry, [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
+    eng::SceneLoader loader(registry,
+                            [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
     return loader.Load("Scenes/" + name);
   });
   world_->onSceneLoaded = [](const std::string& name) { eng::EmitEvent("load", {{"scene", name}}); };
@@ -59,7 +60,10 @@ void GameHost::Frame(const eng::FrameInput& input, double dt) {
   in.resized = input.resized;
   for (auto* cam : world_->FindAllActive<eng::Camera>()) cam->aspect = in.Aspect();
   try {
-    world_->Frame(dt, [&] { frameRenderer_->Render(*world_, in.width, in.height); });
+    if (options_.draw)
+      world_->Frame(dt, [&] { frameRenderer_->Render(*world_, in.width, in.height); });
+    else
+      world_->Frame(dt);
   } catch (const std::exception& e) {
     failure_ = e.what();
   }

@@ -124,6 +124,7 @@ std::string HeadlessDriver::Swipe(const std::string& dir, const std::string& nam
 
 std::string HeadlessDriver::Shot(const std::string& name) {
   if (options_.shots.empty()) return "shot needs --shots DIR";
+  if (!options_.draw) return "shot needs frames drawn (not --no-draw)";
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
   if (!host_.GetRenderer().ReadPixels(w, h, rgba) || w <= 0)
@@ -217,6 +218,7 @@ std::string HeadlessDriver::Execute(const Line& line) {
   } else if (cmd == "drawcalls") {
     // The last frame's draw calls and quads as the renderer counted them, to check the drawing budget.
     if (!args(0, 0)) return usage("drawcalls");
+    if (!options_.draw) return "drawcalls needs frames drawn (not --no-draw)";
     eng::RenderStats stats = host_.GetRenderer().LastStats();
     Trace("drawcalls", {{"calls", stats.drawCalls}, {"quads", stats.quads}});
   } else if (cmd == "state") {

@@ -6,7 +6,9 @@ namespace app {
 
 const char* Usage() {
   return "usage: nightwatch [--headless] [--seed N] [--size WxH] [--lang en|ru] [--data DIR] [--assets DIR]\n"
-         "                  [--script FILE] [--trace FILE] [--shots DIR] [--fps N] [--max-seconds S] [--fullscreen]\n";
+         "                  [--script FILE] [--trace FILE] [--shots DIR] [--fps N] [--max-seconds S] "
+         "[--no-draw]\n"
+         "                  [--fullscreen]\n";
 }
 
 namespace {
@@ -38,6 +40,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--no-draw") {
+      o.draw = false;
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;
@@ -51,7 +55,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), 16, 8192, w) || !ParseInt(v.substr(x + 1), 16, 8192, h)) {
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), 16, 8192, w) ||
+          !ParseInt(v.substr(x + 1), 16, 8192, h)) {
         error = "--size takes WxH, for example 1280x720";
         return std::nullopt;
       }

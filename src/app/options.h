@@ -17,6 +17,7 @@ struct Options {
   int fps = 60;
   double maxSeconds = -1;  // headless: stop after this much game time
   bool fullscreen = false;
+  bool draw = true;  // headless --no-draw: frames run their logic but build nothing to draw
 };
 
 // Parses argv; on a bad command line returns nullopt and fills error.

@@ -342,6 +342,21 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptErrorCase{"bad_swipe", "swipe sideways\n", 1, "swipe takes left, right, up or down"}),
     [](const ::testing::TestParamInfo<ScriptErrorCase>& p) { return std::string(p.param.what); });
 
+// The logic benchmark's mode: the game runs and takes taps as ever, but no
+// frame is built to draw, so the commands that read a drawn frame say so.
+TEST_F(HeadlessTest, NoDrawRunsTheLogicAndRefusesTheDrawnFrameCommands) {
+  RunResult r = Run({"--headless", "--no-draw", "--assets", std::string(NW_TEST_DATA) + "/pickscene",
+                     "--size", "1920x1080"},
+                    "show testroom\ntap centre\nwait 0.5\ndrawcalls\n");
+  EXPECT_EQ(r.exitCode, 3) << r.errors;
+  std::vector<json> taps = Events(r, "tap");
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_EQ(taps[0]["node"], "centre");
+  ASSERT_FALSE(r.trace.empty());
+  EXPECT_EQ(r.trace.back().value("msg", ""), "line 4: drawcalls needs frames drawn (not --no-draw)");
+  EXPECT_GE(r.trace.back()["time"].get<double>(), 0.5) << "the frames ran";
+}
+
 TEST_F(HeadlessTest, GameCommandsWithoutSupportSayWhy) {
   // Beyond naming the command, the message gives a reason a script writer can act on.
   for (const char* cmd : {"clock 120", "lights off"}) {

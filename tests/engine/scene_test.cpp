@@ -539,3 +539,32 @@ TEST_F(SceneLoadTest, RoutinesStartedByTheNewScenesWakeUpSurviveTheLoad) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Type tests without dynamic_cast must still see through derived classes.
+class Plain : public ComponentOf<Plain> {
+ public:
+  static constexpr const char* kType = "Plain";
+};
+class FromPlain : public Plain {};
+
+TEST(ComponentTypeTest, AsAndGetFindAComponentByItsClassOrABaseClass) {
+  Node n("n");
+  auto* sprite = n.Add<Sprite>();
+  auto* derived = n.Add<FromPlain>();
+  Plain plain;
+  EXPECT_EQ(As<Plain>(static_cast<Component*>(derived)), derived);
+  EXPECT_EQ(As<FromPlain>(static_cast<Component*>(derived)), derived);
+  EXPECT_EQ(As<FromPlain>(static_cast<Component*>(&plain)), nullptr);
+  EXPECT_EQ(As<Sprite>(static_cast<Component*>(derived)), nullptr);
+  EXPECT_EQ(As<Plain>(static_cast<Component*>(sprite)), nullptr);
+  EXPECT_EQ(As<Sprite>(static_cast<Component*>(nullptr)), nullptr);
+  EXPECT_EQ(n.Get<Plain>(), derived);
+  EXPECT_EQ(n.Get<Sprite>(), sprite);
+  EXPECT_EQ(n.Get<Camera>(), nullptr);
+}
+
+}  // namespace
+}  // namespace eng

@@ -81,7 +81,7 @@ void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureC
   if (drawn) {
     for (auto& c : n.Components()) {
       Component* comp = c.get();
-      if (auto* s = dynamic_cast<Sprite*>(comp)) {
+      if (auto* s = As<Sprite>(comp)) {
         if (!s->enabled) continue;
         bool flat = s->material && s->material->flat;
         if (!s->picture && !flat) continue;
@@ -104,7 +104,7 @@ void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureC
         scratch_.push_back(q);
         if (!placed) newPictures_.push_back({first, 1, s->picture});
         addItem(s->order, first);
-      } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
+      } else if (auto* t = As<TextMesh>(comp)) {
         if (!t->enabled || t->text.empty()) continue;
         const TextLayout& lay = t->CurrentLayout();
         TextureId atlas = textures.Atlas(GlobalFont().Atlas());
@@ -121,7 +121,7 @@ void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureC
           scratch_.push_back(q);
         }
         addItem(t->order, first);
-      } else if (auto* p = dynamic_cast<Particles*>(comp)) {
+      } else if (auto* p = As<Particles>(comp)) {
         if (p->Live().empty()) continue;
         unsigned first = unsigned(scratch_.size());
         TextureRegion region;

@@ -20,6 +20,9 @@ class Component {
   Component() = default;
   virtual ~Component() = default;
   virtual const char* Type() const = 0;
+  // One address for each component class (its ComponentOf), for the cheap
+  // exact-type test of As below.
+  virtual const void* TypeKey() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Reads the component's fields from scene data; throws LoadError.
   virtual void Load(const FieldReader&) {}
@@ -59,6 +62,8 @@ template <class T>
 class ComponentOf : public Component {
  public:
   const char* Type() const override { return T::kType; }
+  inline static const char kTypeKey = 0;
+  const void* TypeKey() const override { return &kTypeKey; }
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
   }
@@ -70,5 +75,23 @@ class ComponentOf : public Component {
            (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0u : unsigned(kLateUpdate));
   }
 };
+
+// The component as a T, or null. For a class T that is its own ComponentOf,
+// an object is a T exactly when it carries T's type key (a class derived from
+// T without a ComponentOf of its own inherits T's key), so no dynamic_cast
+// is needed: the searches of every frame (sprites, hit boxes, cameras) run on
+// this and dynamic_cast's name comparisons were a large part of a frame.
+template <class T>
+T* As(Component* c) {
+  if constexpr (std::is_base_of_v<ComponentOf<T>, T>) {
+    return c && c->TypeKey() == &ComponentOf<T>::kTypeKey ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+template <class T>
+const T* As(const Component* c) {
+  return As<T>(const_cast<Component*>(c));
+}
 
 }  // namespace eng

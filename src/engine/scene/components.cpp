@@ -59,7 +59,7 @@ void Sprite::Awake() {
 std::size_t LoadMissingPictures(Node& root) {
   std::size_t loaded = 0;
   for (auto& c : root.Components()) {
-    auto* sprite = dynamic_cast<Sprite*>(c.get());
+    auto* sprite = As<Sprite>(c.get());
     if (!sprite || sprite->picture || sprite->picturePath.empty()) continue;
     sprite->picture = GlobalAssets().LoadImage(sprite->picturePath);
     if (sprite->picture) ++loaded;

@@ -69,7 +69,7 @@ class Node {
   template <class T>
   T* Get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   Component* GetByType(const std::string& type) const;

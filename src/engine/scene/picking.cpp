@@ -28,7 +28,7 @@ std::vector<RayHit> RaycastAll(const World& world, const RayQuery& q) {
   world.ForEachActive([&](Node& n) {
     if (q.layer && n.GetLayer() != *q.layer) return;
     for (auto& c : n.Components()) {
-      auto* box = dynamic_cast<HitBox*>(c.get());
+      auto* box = As<HitBox>(c.get());
       if (!box || !box->enabled || (box->trigger && !q.includeTriggers)) continue;
       if (auto h = RaycastBox(*box, q.origin, q.dir)) hits.push_back(*h);
     }
@@ -44,7 +44,7 @@ int PickScore(const Node& node) {
   int score = 0;
   for (const Node* n = &node; n; n = n->Parent())
     for (auto& c : n->Components())
-      if (auto* g = dynamic_cast<SortGroup*>(c.get())) score += g->order;
+      if (auto* g = As<SortGroup>(c.get())) score += g->order;
   if (auto* s = node.Get<Sprite>()) score += s->order;
   return score;
 }

@@ -46,7 +46,7 @@ class World {
     std::vector<T*> out;
     ForEachActive([&](Node& n) {
       for (auto& c : n.Components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = As<T>(c.get())) out.push_back(t);
     });
     return out;
   }

@@ -79,7 +79,7 @@ struct Global {
 void DeclareReference(const std::string& type, std::function<void(eng::Component*)> store);
 template <class T>
 void DeclareReference(T*& slot) {
-  DeclareReference(T::kType, [&slot](eng::Component* c) { slot = dynamic_cast<T*>(c); });
+  DeclareReference(T::kType, [&slot](eng::Component* c) { slot = eng::As<T>(c); });
 }
 // Hands the component of that type on node (none when node is null or lacks
 // it) to its declared slot; nothing when no slot was declared for the type.

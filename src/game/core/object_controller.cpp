@@ -75,7 +75,7 @@ void ObjectController::Show() {
 namespace {
 void ForEachBelow(eng::Node& n, const std::function<void(ObjectController&)>& fn) {
   for (auto& c : n.Components())
-    if (auto* oc = dynamic_cast<ObjectController*>(c.get())) fn(*oc);
+    if (auto* oc = eng::As<ObjectController>(c.get())) fn(*oc);
   for (std::size_t i = 0; i < n.ChildCount(); ++i) ForEachBelow(*n.Child(i), fn);
 }
 }  // namespace

@@ -70,7 +70,7 @@ void Sound::Awake() {
   backend_ = AudioBackendInUse();
   if (!backend_) return;
   for (auto& c : node->Components())
-    if (dynamic_cast<eng::AudioPlayer*>(c.get()))
+    if (eng::As<eng::AudioPlayer>(c.get()))
       players.push_back({backend_->CreatePlayer(), nullptr, false});
 }
 

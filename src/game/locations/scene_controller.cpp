@@ -28,7 +28,7 @@ eng::Node* DirectChild(eng::Node* n, const char* name) {
 
 void Collect(eng::Node& n, std::vector<ObjectController*>& out) {
   for (auto& c : n.Components())
-    if (auto* oc = dynamic_cast<ObjectController*>(c.get())) out.push_back(oc);
+    if (auto* oc = eng::As<ObjectController>(c.get())) out.push_back(oc);
   for (std::size_t i = 0; i < n.ChildCount(); ++i) Collect(*n.Child(i), out);
 }
 
@@ -37,7 +37,7 @@ void Collect(eng::Node& n, std::vector<ObjectController*>& out) {
 void ForEachWithBear(eng::Node& n, bool inBear, const std::function<void(ObjectController&, bool)>& fn) {
   inBear = inBear || Contains(n.Name(), "bear");
   for (auto& c : n.Components())
-    if (auto* oc = dynamic_cast<ObjectController*>(c.get())) fn(*oc, inBear);
+    if (auto* oc = eng::As<ObjectController>(c.get())) fn(*oc, inBear);
   for (std::size_t i = 0; i < n.ChildCount(); ++i) ForEachWithBear(*n.Child(i), inBear, fn);
 }
 
