@@ -2,6 +2,7 @@
 // the keypad, and its buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/core/pref_keys.h"
@@ -32,6 +33,26 @@ class PhoneTest : public testing::NightTest {
     ASSERT_TRUE(cell->top);
   }
 };
+
+// A window resized or a phone turned mid-night: the next frame fits the
+// world camera to the new shape and keeps the phone at the right edge.
+TEST_F(PhoneTest, AResizeLaysTheCamerasAndThePhoneOutAgain) {
+  StartNight(1);
+  Frame();
+  const float fourThree = 4.0f / 3;
+  for (eng::Camera* cam : world->FindAllActive<eng::Camera>()) cam->aspect = fourThree;
+  Frame();
+  EXPECT_FLOAT_EQ(cell->GetNode()->localPosition.x, Global::height * 0.5f * 16 / 9 - 2.5f)
+      << "nothing moves before the screen says it changed";
+
+  eng::Input().resized = true;
+  Frame();
+  eng::Input().resized = false;
+  float k = std::tan(Global::Camera->fov * eng::kDeg2Rad * 0.5f);
+  EXPECT_NEAR(std::fabs(Global::Camera->GetNode()->localPosition.z) * 2 * k, 9.6f, 1e-4f)
+      << "a 4:3 screen shows the whole width";
+  EXPECT_FLOAT_EQ(cell->GetNode()->localPosition.x, Global::height * 0.5f * fourThree - 2.5f);
+}
 
 TEST_F(PhoneTest, StartUpLaysOutThePhone) {
   StartNight(1);

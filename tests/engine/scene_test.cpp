@@ -268,7 +268,7 @@ TEST(Euler, AtGimbalLockTheAnglesStillGiveTheSameRotation) {
 TEST_F(SceneTest, IdentityNumbersAreDistinctTenDigitsAndNeverInsideOneAnother) {
   std::vector<ObjectId> ids;
   for (int i = 0; i < 1500; ++i) {
-    Node* n = world.CreateNode("n" + std::to_string(i));
+    Node* n = world.CreateNode(std::string("n").append(std::to_string(i)));
     ids.push_back(n->Id());
     ids.push_back(n->Add<HitBox>()->Id());
     if (i % 100 == 0) {

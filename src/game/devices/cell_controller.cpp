@@ -84,6 +84,11 @@ std::unique_ptr<eng::Component> CellController::Clone() const {
   return c;
 }
 
+void CellController::PlaceForScreen() {
+  float aspect = Global::Camera ? Global::Camera->aspect : 16.0f / 9.0f;
+  GetNode()->localPosition.x = Global::height * 0.5f * aspect - 2.5f;
+}
+
 void CellController::Start() {
   eng::Node* cell = GetNode();
   ectm = Label(cell, "label_cell_encode");
@@ -93,8 +98,7 @@ void CellController::Start() {
   rescode = "";
 
   starty = cell->localPosition.y;
-  float aspect = Global::Camera ? Global::Camera->aspect : 16.0f / 9.0f;
-  cell->localPosition.x = Global::height * 0.5f * aspect - 2.5f;
+  PlaceForScreen();
 
   ForEachBelow(*cell, [&](eng::Node& n) {
     bool dark = ContainsAny(n.Name(), {"cell_encode", "cell_code", "cell_enter", "cell_ctitle", "cell_map",

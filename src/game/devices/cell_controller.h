@@ -28,6 +28,9 @@ class CellController : public eng::ComponentOf<CellController> {
   // that the phone writes itself.
   int StartOrder() const override { return -10; }
   void Start() override;
+  // Keeps the phone 2.5 units left of the screen's right edge: at start-up
+  // and again whenever the screen changes shape.
+  void PlaceForScreen();
   // The night clock; runs only while the phone is out, i.e. during a night.
   void Update() override;
   std::unique_ptr<eng::Component> Clone() const override;

@@ -65,6 +65,7 @@ eng::Node* CameraController::PickWorld(eng::Vec2 vp) const {
 }
 
 void CameraController::Update() {
+  if (eng::Input().resized) FitScreen();
   if (nocontrol) return;
   inmap = (Global::Map && Active(Global::Map->GetNode())) || (Global::DVR && Active(Global::DVR->GetNode()));
   eng::Vec2 v = Global::Gesture ? Global::Gesture->Fling() : eng::Vec2{};
@@ -219,6 +220,11 @@ eng::Routine CameraController::BlackC(float dir, std::optional<eng::Color> w) {
   }
   screen->SetActive(false);
   inblack = false;
+}
+
+void CameraController::FitScreen() {
+  Align(CurrentScene && CurrentScene->inside);
+  if (Global::Cell) Global::Cell->PlaceForScreen();
 }
 
 void CameraController::Align(bool inside) {

@@ -45,6 +45,9 @@ class CameraController : public eng::ComponentOf<CameraController> {
   eng::Routine BlackC(float dir, std::optional<eng::Color> w = std::nullopt);
   // Places both cameras for the screen's shape; rooms get the frame.
   void Align(bool inside);
+  // A resize or a rotation: the cameras and the overlay are laid out again
+  // for the new shape, as the level start and the scene's show did.
+  void FitScreen();
   // Lightning while it rains; never ends.
   eng::Routine Storm();
 

@@ -142,9 +142,10 @@ class DesktopPlatform final : public Platform {
   }
   Vec2 PixelsFromTouch(float x, float y) const { return {x * float(width_), (1.0f - y) * float(height_)}; }
 
+  bool FullScreen() const { return SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
   void ToggleFullscreen() {
-    bool full = SDL_GetWindowFlags(window_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_.window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     UpdateSize();
   }
 
@@ -154,7 +155,12 @@ class DesktopPlatform final : public Platform {
         quit_ = true;
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) quit_ = true;
+        // Escape leaves full screen first, as players expect of a window;
+        // in a window it (and a phone's back key) closes the game.
+        if (e.key.keysym.sym == SDLK_ESCAPE && FullScreen())
+          ToggleFullscreen();
+        else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+          quit_ = true;
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
         break;
       case SDL_WINDOWEVENT:
