@@ -74,9 +74,14 @@ def stage(root, names, into):
 
 def probe_misses(binary, script, folder, scratch):
     trace = os.path.join(scratch, "probe.jsonl")
+    # A preference folder of its own: a first launch every time, and the
+    # build never reads or writes the saves of whoever runs it.
+    data = os.path.join(scratch, "probe-data")
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(data)
     run = subprocess.run(
-        [binary, "--headless", "--seed", "1", "--assets", folder, "--script", script, "--trace", trace,
-         "--max-seconds", "60"],
+        [binary, "--headless", "--seed", "1", "--assets", folder, "--data", data, "--script", script,
+         "--trace", trace, "--max-seconds", "60"],
         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
     if run.returncode not in (0, 3) or not os.path.exists(trace):
         sys.exit("pack_resources: the probe run failed (exit %d): %s" % (run.returncode, run.stderr.strip()))
