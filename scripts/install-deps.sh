@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev
   nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin imagemagick pngquant sox libsox-fmt-all espeak-ng
+  librsvg2-bin imagemagick pngquant advancecomp sox libsox-fmt-all espeak-ng
   fonttools fonts-noto-core
   emscripten node-acorn chromium
 )

@@ -155,7 +155,10 @@ def render_clip(name, out_path, texts_path=None):
         final = kit.save(samples, "final")
         os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)
         partial = out_path + ".part"
-        quality = getattr(recipe, "QUALITY", 3)
+        # Mono clips at 22 kHz come to about 45 kbit/s at quality 1; phone
+        # speakers and earbuds give nothing back for more, and the web bundle
+        # pays for every byte.
+        quality = getattr(recipe, "QUALITY", 1)
         kit.sox(final, "-t", "ogg", "-C", quality, partial)
         os.replace(partial, out_path)
     finally:

@@ -5,7 +5,7 @@ import math
 
 CATEGORY = "bed"
 LOOP = True
-QUALITY = 2  # a noise bed loses nothing audible at this setting
+QUALITY = 0  # a noise bed loses nothing audible at this setting
 XFADE = 2.0
 LENGTH = 16.0
 

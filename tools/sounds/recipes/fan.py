@@ -8,7 +8,7 @@ import math
 
 CATEGORY = "bed"
 LOOP = True
-QUALITY = 2  # a noise bed loses nothing audible at this setting
+QUALITY = 0  # a noise bed loses nothing audible at this setting
 XFADE = 1.0
 LENGTH = 4.0
 BLADES = 3 * 6.25  # three blades at 6.25 turns per second

@@ -6,6 +6,9 @@ CATEGORY = "effect"
 LOOP = True
 XFADE = 1.0
 LENGTH = 3.0
+# Bright hiss: below quality 2 the codec's error at the tapered ends is as
+# large as the taper, and the decoded loop no longer meets at zero.
+QUALITY = 2
 
 
 def render(k):

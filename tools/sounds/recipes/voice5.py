@@ -4,7 +4,7 @@ import _parts
 
 CATEGORY = "voice"
 RATE = 16000
-QUALITY = 1
+QUALITY = 0
 TEXTS = True  # reads the game's texts
 
 

@@ -8,7 +8,7 @@ import _parts
 
 CATEGORY = "voice"
 RATE = 16000
-QUALITY = 2
+QUALITY = 1
 TEXTS = True  # reads the game's texts
 
 # (start s, end s, text key, line read when the key has no text)
