@@ -11,13 +11,14 @@
 # that is a fifth of upscaling that the lens pass's resampling and film grain
 # hide, for three quarters of the bytes of a 2048-wide backdrop.
 # A .jpg output is flattened and encoded at quality 65, 4:2:0, baseline: on
-# the dark, flat backdrops a phone shows no difference from 82 at two thirds of the
-# bytes, and progressive files come out larger here. A .png output is quantised by pngquant when that
-# keeps quality 60-90 and saves at least a tenth of the bytes (glows with long
-# alpha ramps keep their full colour), then its deflate stream is recompressed
-# by advpng (8% smaller, the same pixels). An SVG whose root element has
-# data-colors="N" is quantised to N colours without dithering instead: for
-# noise, where dither only adds bytes and no visible smoothness.
+# the dark, flat backdrops a phone shows no difference from 82 at two thirds
+# of the bytes, and progressive files come out larger here.
+# A .png output is quantised by pngquant when that keeps quality 60-90 and
+# saves at least a tenth of the bytes (glows with long alpha ramps keep their
+# full colour), then its deflate stream is recompressed by advpng (8% smaller,
+# the same pixels). An SVG whose root element has data-colors="N" is
+# quantised to N colours without dithering instead: for noise, where dither
+# only adds bytes and no visible smoothness.
 # Every step is deterministic, so a rebuild gives byte-identical files.
 set -eu
 # Ninja already runs one render per core; pngquant's own OpenMP threads would
