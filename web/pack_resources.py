@@ -112,11 +112,23 @@ def menu_files(root, files, binary, script, scratch):
     sys.exit("pack_resources: the menu's assets did not settle after %d probe runs" % MAX_PROBES)
 
 
-def package(packager, out, name, root, names, scratch):
-    folder = os.path.join(scratch, name)
-    stage(root, names, folder)
+def package_order(root, names):
+    """Files of a kind, smallest first. gzip only finds repeats within 32 KB,
+    and what small files of one kind share (every Ogg Vorbis clip's codebooks,
+    the PNGs' headers) then sits within reach: 1% off the gzipped package
+    against the order of a directory walk, which also varied by file system."""
+    def key(name):
+        return (os.path.splitext(name)[1], os.path.getsize(os.path.join(root, name)), name)
+    return sorted(names, key=key)
+
+
+def package(packager, out, name, root, names):
+    # Files named one by one keep the order given; '@' separates the source
+    # from the path in the package, and "@@" is a literal '@'.
+    preload = ["%s@/assets/%s" % (os.path.join(root, n).replace("@", "@@"), n.replace("@", "@@"))
+               for n in package_order(root, names)]
     run = subprocess.run(
-        [sys.executable, packager, name + ".data", "--preload", folder + "@/assets",
+        [sys.executable, packager, name + ".data", "--preload", *preload,
          "--js-output=" + name + ".data.js", "--no-node"],
         cwd=out, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
     if run.returncode != 0:
@@ -139,8 +151,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="nw-pack-") as scratch:
         menu = menu_files(root, set(files), args.probe_binary, args.probe_script, scratch)
         rest = [f for f in files if f not in menu]
-        package(args.packager, out, "menu", root, sorted(menu), scratch)
-        package(args.packager, out, "rest", root, rest, scratch)
+    package(args.packager, out, "menu", root, menu)
+    package(args.packager, out, "rest", root, rest)
 
     # The page downloads "first" before the game starts and "later" after its
     # first frame; sizes are the files' own (uncompressed) sizes.
