@@ -52,6 +52,26 @@ console.log(`  ${'program'.padEnd(18)} ${kb(sum(program, 'raw')).padStart(10)} $
 console.log(`before the menu is interactive: ${kb(sum(beforeMenu, 'raw'))} raw, ${kb(sum(beforeMenu, 'gzip'))} gzip`
   + ` (${beforeMenu.join(', ')}; budget 1.5 MB); menu package ${bundle.menuFiles} files, rest ${bundle.restFiles}`);
 
+// What each package holds, by kind of file, from the file list its loader
+// script carries: the kinds' bytes in package order, gzipped on their own
+// (so they add up to a little more than the package's gzip).
+for (const name of [...bundle.first, ...bundle.later].filter((n) => n.endsWith('.data'))) {
+  const list = /loadPackage\((\{"files".*?\})\)/s.exec(readFileSync(join(site, `${name}.js`), 'utf8'));
+  if (!list) continue;
+  const data = readFileSync(join(site, name));
+  const kinds = new Map();
+  for (const f of JSON.parse(list[1]).files) {
+    const kind = /\.[^./]+$/.exec(f.filename)?.[0] ?? '(none)';
+    if (!kinds.has(kind)) kinds.set(kind, []);
+    kinds.get(kind).push(data.subarray(f.start, f.end));
+  }
+  const parts = [...kinds].map(([kind, pieces]) => {
+    const bytes = Buffer.concat(pieces);
+    return { kind, files: pieces.length, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  }).sort((a, b) => b.gzip - a.gzip);
+  console.log(`${name} by kind: ${parts.map((p) => `${p.kind} ${p.files} files ${kb(p.raw)} (${kb(p.gzip)} gzip)`).join(', ')}`);
+}
+
 const browser = await launch();
 try {
   const firstFrames = [];
