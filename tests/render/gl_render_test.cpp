@@ -253,15 +253,26 @@ TEST_F(GlRender, OverlayGoesOverThePostEffectUnbentAndUngraded) {
 }
 
 TEST_F(GlRender, LensSamplesBeyondTheDrawnTargetShowBlack) {
-  // k > 0 reaches past the viewport at the corners; without overscan there is
-  // nothing drawn there.
-  PostSettings post = NeutralPost(0.5f);
-  FrameDraw f = Frame(kW, kH, post);
-  f.world.clearColor = {1, 1, 1, 1};
-  Image img = Draw(f);
-  EXPECT_TRUE(PixelNear(img.At(0, 0), 0, 0, 0));
-  EXPECT_TRUE(PixelNear(img.At(kW - 1, kH - 1), 0, 0, 0));
-  EXPECT_TRUE(PixelNear(img.AtFraction(0.5f, 0.5f), 255, 255, 255));
+  // k > 0 reaches past the viewport at the corners: without overscan there is
+  // nothing drawn there, with the lens's own overscan there always is.
+  struct Case {
+    const char* name;
+    Vec2 overscan;
+    int corner;  // the corners' expected grey
+  };
+  const Case cases[] = {
+      {"none", {1, 1}, 0}, {"too little", {1.1f, 1.2f}, 0}, {"the lens's own", LensOverscan(0.5f), 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PostSettings post = NeutralPost(0.5f);
+    post.overscan = c.overscan;
+    FrameDraw f = Frame(kW, kH, post);
+    f.world.clearColor = {1, 1, 1, 1};
+    Image img = Draw(f);
+    for (auto [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}})
+      EXPECT_TRUE(PixelNear(img.At(x, y), c.corner, c.corner, c.corner)) << x << ", " << y;
+    EXPECT_TRUE(PixelNear(img.AtFraction(0.5f, 0.5f), 255, 255, 255));
+  }
 }
 
 struct LensCase {

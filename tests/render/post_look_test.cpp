@@ -91,6 +91,23 @@ TEST_F(PostLook, NightVisionIsGreenGrainyAndScanned) {
   EXPECT_NE(Grey(post, 0.3f).rgba, img.rgba);
 }
 
+TEST_F(PostLook, GrainHoldsForAGrainFrameThenMoves) {
+  // Film grain changes 24 times a second and nothing else in the plain look
+  // moves with time.
+  PostSettings post = GamePost(0.5f);
+  post.time = 2.0f + 0.1f / 24;
+  Image first = Grey(post, 0.3f);
+  post.time = 2.0f + 0.9f / 24;
+  EXPECT_EQ(Grey(post, 0.3f).rgba, first.rgba);
+  post.time = 2.0f + 1.1f / 24;
+  Image next = Grey(post, 0.3f);
+  EXPECT_NE(next.rgba, first.rgba);
+  int most = 0;
+  for (std::size_t i = 0; i < next.rgba.size(); ++i)
+    most = std::max(most, std::abs(next.rgba[i] - first.rgba[i]));
+  EXPECT_LE(most, 9) << "grain is +-0.015";
+}
+
 TEST_F(PostLook, LightningBleachesADarkScene) {
   PostSettings post = GamePost(0.5f);
   float dark = MeanLuma(Grey(post, 0.05f));

@@ -27,10 +27,15 @@ class PostPass {
  private:
   struct Variant {
     GLuint program = 0;
-    GLint k = -1, overscan = -1, luminance = -1, lensRadius = -1, shift = -1;
+    GLint k = -1, invOverscan = -1, luminance = -1, lensRadius = -1, cool = -1, haze = -1;
     GLint brightness = -1, contrast = -1, saturation = -1, time = -1, screen = -1;
+    GLint grainScale = -1, grainOffset = -1;
   };
-  Variant variants_[2][2];  // [night][flash]
+  bool Build(Variant& v, bool night, bool flash, bool bounded);
+
+  // [night][flash][bounded]. The game always draws its target with the
+  // lens's full overscan, so the bounded programs are built on first use.
+  Variant variants_[2][2][2];
   GLuint quadBuffer_ = 0;
   bool ok_ = false;
   std::string error_;

@@ -2,17 +2,28 @@
 
 namespace eng::gl {
 
+// The grain's noise coordinates are whole pixels plus an offset that jumps
+// each grain frame; per vertex they cost the pixels nothing.
 const char* const kPostVertexShader = R"(
 attribute vec2 a_pos;
+uniform vec2 u_grainScale;  // the screen in pixels
+uniform vec2 u_grainOffset;
 varying vec2 v_p;
+varying vec2 v_grain;
 void main() {
   v_p = a_pos;
+  v_grain = a_pos * u_grainScale + u_grainOffset;
   gl_Position = vec4(a_pos * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // The lens must match LensSample() on the CPU to the pixel, which mediump
 // cannot hold across a 2048-texel target; hence highp where there is one.
+// (Mesa's llvmpipe also runs this shader about eight times slower in
+// mediump, which it emulates in 16-bit floats.)
+// Whatever depends on the settings alone (1 / overscan, the shift's colours)
+// comes in as uniforms worked out once a frame. No final clamp: the targets
+// are 8-bit, and writing a colour to a fixed-point buffer clamps it.
 const char* const kPostFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -21,20 +32,20 @@ precision mediump float;
 #endif
 uniform sampler2D u_scene;
 uniform float u_k;
-uniform vec2 u_overscan;
+uniform vec2 u_invOverscan;
 uniform float u_luminance;
 uniform float u_lensRadius;
-uniform float u_shift;
+uniform vec3 u_cool;
+uniform vec3 u_haze;
 uniform float u_brightness;
 uniform float u_contrast;
 uniform float u_saturation;
 uniform float u_time;
 uniform vec2 u_screen;
 varying vec2 v_p;
+varying vec2 v_grain;
 
 const vec3 kLuma = vec3(0.2126, 0.7152, 0.0722);
-const vec3 kNightBlue = vec3(0.38, 0.62, 1.0);
-const vec3 kCool = vec3(0.74, 0.95, 1.25);
 const float kPivot = 0.2;
 
 // Cheap white noise in [0, 1) from a pixel position; fine for grain.
@@ -47,12 +58,14 @@ float Noise(vec2 q) {
 void main() {
   float u = v_p.x - 0.5;
   float a = 1.0 + u_k * u * u;
-  vec2 lens = vec2(u * a + 0.5, (v_p.y - 0.5) * a * a + 0.5);
-  vec2 t = (lens - 0.5) / u_overscan + 0.5;
+  vec2 t = vec2(u * a, (v_p.y - 0.5) * a * a) * u_invOverscan + 0.5;
+#ifdef BOUNDED
+  // Only when the target was drawn without enough overscan for this lens.
   if (t.x < 0.0 || t.x > 1.0 || t.y < 0.0 || t.y > 1.0) {
     gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
     return;
   }
+#endif
   vec3 c = texture2D(u_scene, t).rgb;
 
   // Grade: brightness, then contrast about a dark pivot (the game's pictures
@@ -64,20 +77,20 @@ void main() {
 
   // Shift: shadows and mids cool toward the night blue and the blacks get a
   // faint moonlit haze, while bright lights (sodium lamps, neon) keep their
-  // own colour, and so do the dim edges of their warm glows.
+  // own colour, and so do the dim edges of their warm glows. u_cool is the
+  // cool tint's step from white and u_haze the haze, both times the shift.
   float value = max(c.r, max(c.g, c.b));
   float warmth = clamp((c.r - c.b) / max(value, 0.001), 0.0, 1.0);
-  float shade = u_shift * (1.0 - smoothstep(0.15, 0.75, value)) * (1.0 - 0.8 * warmth);
-  c *= mix(vec3(1.0), kCool, shade);
-  c += u_shift * 0.05 * kNightBlue * (1.0 - smoothstep(0.0, 0.3, value));
+  float shade = (1.0 - smoothstep(0.15, 0.75, value)) * (1.0 - 0.8 * warmth);
+  c += c * u_cool * shade;
+  c += u_haze * (1.0 - smoothstep(0.0, 0.3, value));
 
   // Vignette: full light inside the lens radius (in half-screens from the
   // centre), falling to _Luminance at the far corners.
   float d = length(v_p - 0.5) * 2.0;
   float vignette = mix(1.0, u_luminance, smoothstep(u_lensRadius, 1.45, d));
 
-  vec2 pixel = floor(v_p * u_screen);
-  float grain = Noise(pixel + floor(u_time * 24.0) * vec2(37.0, 17.0)) - 0.5;
+  float grain = Noise(floor(v_grain)) - 0.5;
 
 #ifdef NIGHT
   // Night vision: the luminance amplified (the darks most) in phosphor
@@ -103,7 +116,7 @@ void main() {
   c += grain * 0.03;
 #endif
 
-  gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+  gl_FragColor = vec4(c, 1.0);
 }
 )";
 

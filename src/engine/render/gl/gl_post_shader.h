@@ -5,7 +5,8 @@ namespace eng::gl {
 
 extern const char* const kPostVertexShader;
 // Compiled with "#define NIGHT" and/or "#define FLASH" in front for the
-// keyword variants.
+// keyword variants, and "#define BOUNDED" for a target drawn with less
+// overscan than the lens reaches (samples beyond it show black).
 extern const char* const kPostFragmentShader;
 
 }  // namespace eng::gl
