@@ -9,6 +9,17 @@
 // ratios on a busy machine. Time per iteration covers both the baseline and
 // the frame; read frame_ms, fullscreen_pass_ms and their ratio.
 // BM_PictureFrame compares pictures on atlas pages with a texture each.
+//
+// Where a 300-sprite frame's time goes on llvmpipe, in full-screen passes
+// (measured one part at a time; texel fetches dominate every part): the clear
+// 0.1; the opaque background over the outdoor target (1.42 screens) 1.3; the
+// blended sprites (about one screen, small quads) about 2; the post pass 2.1
+// to 2.2, of which the fetch is 1, the shift 0.3, the lens 0.25, the grain
+// 0.25 and the vignette 0.15. So the 2x budget holds for no frame that
+// draws a background and sprites through the post effect on llvmpipe; the
+// empty frame (sprites:0) is the floor. The clear stays although the
+// background hides it: on the tiled GPUs of phones a clear is what spares
+// reading the old target back into each tile.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
