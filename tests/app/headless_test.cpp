@@ -2,12 +2,10 @@
 // picking scene and reads its trace. Where a tap lands is predicted here
 // from the camera fit and the lens formula alone, not from the driver's code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,16 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/binary_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct RunResult {
-  int exitCode = -1;
-  std::vector<json> trace;
-  std::string errors;  // what the binary wrote to stderr
-};
+using RunResult = testing_support::BinaryRun;
 
 class HeadlessTest : public ::testing::Test {
  protected:
@@ -37,45 +33,15 @@ class HeadlessTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs the binary with args; the script (if any) is written to a file and
-  // passed with --script, the trace read back from --trace.
+  // Runs the binary with args; every trace line must be an event line.
   RunResult Run(std::vector<std::string> args, const std::optional<std::string>& script = std::nullopt) {
-    fs::path scriptPath = dir / "script.txt", tracePath = dir / "trace.jsonl", errPath = dir / "stderr.txt";
-    fs::remove(tracePath);
-    if (script) {
-      std::ofstream(scriptPath) << *script;
-      args.push_back("--script");
-      args.push_back(scriptPath.string());
+    RunResult r = testing_support::RunBinary(dir, std::move(args), script);
+    for (const json& j : r.trace) {
+      EXPECT_FALSE(j.is_discarded()) << "a trace line is not JSON";
+      EXPECT_TRUE(j.contains("frame") && j["frame"].is_number_integer()) << j;
+      EXPECT_TRUE(j.contains("time") && j["time"].is_number()) << j;
+      EXPECT_TRUE(j.contains("ev") && j["ev"].is_string()) << j;
     }
-    args.push_back("--trace");
-    args.push_back(tracePath.string());
-    RunResult r;
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::FILE* err = std::freopen(errPath.c_str(), "w", stderr);
-      if (!err) _exit(127);
-      std::vector<char*> argv{const_cast<char*>(NW_BINARY)};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(NW_BINARY, argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);) {
-      json j = json::parse(line, nullptr, false);
-      EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
-      EXPECT_TRUE(j.contains("frame") && j["frame"].is_number_integer()) << line;
-      EXPECT_TRUE(j.contains("time") && j["time"].is_number()) << line;
-      EXPECT_TRUE(j.contains("ev") && j["ev"].is_string()) << line;
-      r.trace.push_back(j);
-    }
-    std::ifstream e(errPath);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.errors = ss.str();
     return r;
   }
   RunResult RunScene(const std::string& script, const std::string& size = "1920x1080") {

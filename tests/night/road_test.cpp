@@ -2,28 +2,23 @@
 // built binary runs headless scripts over a preference folder of its own, and
 // the trace tells what the player saw and heard and what was kept.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/binary_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Launched {
-  int exitCode = -1;
-  std::vector<json> trace;
-  std::string errors;
-
+struct Launched : testing_support::BinaryRun {
   std::vector<json> Events(const std::string& ev) const {
     std::vector<json> out;
     for (const json& j : trace)
@@ -74,42 +69,11 @@ class RoadTest : public ::testing::Test {
 
   // One launch of the game over this test's preference folder.
   Launched Launch(const std::string& script) {
-    fs::path scriptPath = dir / "script.txt", tracePath = dir / "trace.jsonl", errPath = dir / "stderr.txt";
-    std::ofstream(scriptPath) << script;
-    fs::remove(tracePath);
     // The resource folder is named, since a sanitizer build borrows another build's.
-    std::vector<std::string> args = {"--headless",
-                                     "--assets",
-                                     NW_ASSETS_DIR,
-                                     "--seed",
-                                     "5",
-                                     "--size",
-                                     "1600x900",
-                                     "--data",
-                                     (dir / "data").string(),
-                                     "--script",
-                                     scriptPath.string(),
-                                     "--trace",
-                                     tracePath.string()};
-    Launched r;
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (!std::freopen(errPath.c_str(), "w", stderr)) _exit(127);
-      std::vector<char*> argv{const_cast<char*>(NW_BINARY)};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(NW_BINARY, argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(tracePath);
-    for (std::string line; std::getline(in, line);) r.trace.push_back(json::parse(line, nullptr, false));
-    std::stringstream ss;
-    ss << std::ifstream(errPath).rdbuf();
-    r.errors = ss.str();
-    return r;
+    return {testing_support::RunBinary(dir,
+                                       {"--headless", "--assets", NW_ASSETS_DIR, "--seed", "5", "--size",
+                                        "1600x900", "--data", (dir / "data").string()},
+                                       script)};
   }
 
   fs::path dir;
