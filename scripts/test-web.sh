@@ -12,18 +12,8 @@ if [ "${NW_WEB_NO_BUILD:-0}" != 1 ]; then
 fi
 [ -f "$site/index.html" ] || { echo "test-web: no web build in $site" >&2; exit 1; }
 
-log=$(mktemp)
-python3 -u "$repo/web/serve.py" --bind 127.0.0.1 --port 0 --dir "$site" >"$log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$log"' EXIT
-url=""
-for _ in $(seq 100); do
-  url=$(sed -n 's/^serving \(http:[^ ]*\)$/\1/p' "$log")
-  [ -n "$url" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$url" ] || { echo "test-web: the server did not start:" >&2; cat "$log" >&2; exit 1; }
+source "$repo/scripts/lib/local-server.sh"
+serve_locally "$site"
 
 cd "$repo/tests/web"
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
