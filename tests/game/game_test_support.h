@@ -9,9 +9,11 @@
 #include <string>
 
 #include "engine/assets/assets.h"
+#include "engine/core/input.h"
 #include "engine/prefs/global_prefs.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scene/text_mesh.h"
 #include "engine/scene/world.h"
 #include "game/core/coroutine_pool.h"
@@ -70,6 +72,19 @@ class GameTest : public ::testing::Test {
     ResetGlobal();
     SetAudioBackend(nullptr);
     eng::GlobalAssets().SetRoot(previousRoot_);
+  }
+
+  // Application scenes load from the resource folder's "Scenes/", as the
+  // game loads them, onto a 1600 x 900 screen with the pointer at rest.
+  void LoadScenesAsTheGameDoes() {
+    world->SetSceneSource([](const std::string& name) {
+      eng::SceneLoader loader(eng::ComponentRegistry::Global(),
+                              [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
+      return loader.Load("Scenes/" + name);
+    });
+    eng::Input() = eng::InputState{};
+    eng::Input().width = 1600;
+    eng::Input().height = 900;
   }
 
   void Frame(double dt = 1.0 / 60) { world->Frame(dt); }

@@ -46,14 +46,7 @@ class LocationsTest : public GameTest {
     eng::GlobalAssets().SetRoot(std::filesystem::path(NW_TEST_DATA) / "locations");
     SetAudioBackend(&audio);
     eng::GlobalRandom().Seed(7);
-    world->SetSceneSource([](const std::string& name) {
-      eng::SceneLoader loader(eng::ComponentRegistry::Global(),
-                              [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
-      return loader.Load("Scenes/" + name);
-    });
-    eng::Input() = eng::InputState{};
-    eng::Input().width = 1600;
-    eng::Input().height = 900;
+    LoadScenesAsTheGameDoes();
     SceneController::lvl = 1;
     SceneController::selnight = 1;
     SceneController::selbest = 1;

@@ -47,14 +47,7 @@ class NightTest : public GameTest {
       events.push_back({ev, fields});
     });
     UsePrefs("");
-    world->SetSceneSource([](const std::string& name) {
-      eng::SceneLoader loader(eng::ComponentRegistry::Global(),
-                              [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
-      return loader.Load("Scenes/" + name);
-    });
-    eng::Input() = eng::InputState{};
-    eng::Input().width = 1600;
-    eng::Input().height = 900;
+    LoadScenesAsTheGameDoes();
     GameController::ended = false;
     GameController::parovozdeath = false;
     LoadLevel();

@@ -29,14 +29,7 @@ class ViewTest : public GameTest {
     GameTest::SetUp();
     eng::GlobalAssets().SetRoot(std::filesystem::path(NW_TEST_DATA) / "view");
     SetAudioBackend(&audio);
-    world->SetSceneSource([](const std::string& name) {
-      eng::SceneLoader loader(eng::ComponentRegistry::Global(),
-                              [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
-      return loader.Load("Scenes/" + name);
-    });
-    eng::Input() = eng::InputState{};
-    eng::Input().width = 1600;
-    eng::Input().height = 900;
+    LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
     Frame();
     ASSERT_NE(Global::CC, nullptr);
