@@ -158,6 +158,30 @@ struct Timing {
 // the widest overscan) or 0 a room (k = -1); range(3): 1 a full frame (an
 // opaque background, 299 sprites on three sheets in runs, 20 overlay quads),
 // 0 an empty world (the clear and the post pass alone: the floor of a frame).
+// Times frames of `frame` against the floor, one full-screen textured pass at
+// the same size, alternating the two on the same context, and reports both
+// and their ratio.
+void MeasureAgainstFullScreenPass(benchmark::State& state, Renderer& renderer, FrameDraw& frame, int w,
+                                  int h) {
+  auto render = [&] {
+    frame.post.time += 1.0f / 60;
+    renderer.Render(frame);
+    glFinish();
+  };
+  FullScreenPass pass(w, h);
+  Timing baseline, perFrame;
+  pass.Draw();
+  render();
+  for (auto _ : state) {
+    baseline.Measure([&] { pass.Draw(); });
+    perFrame.Measure(render);
+  }
+  state.counters["draw_calls"] = renderer.LastStats().drawCalls;
+  state.counters["frame_ms"] = perFrame.best * 1e3;
+  state.counters["fullscreen_pass_ms"] = baseline.best * 1e3;
+  state.counters["ratio"] = perFrame.best / baseline.best;
+}
+
 void BM_SpriteFrame(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   const float k = state.range(2) ? 0.5f : -1.0f;
@@ -207,25 +231,7 @@ void BM_SpriteFrame(benchmark::State& state) {
     frame.overlay.quads.clear();
   }
 
-  auto render = [&] {
-    frame.post.time += 1.0f / 60;
-    renderer->Render(frame);
-    glFinish();
-  };
-  // The baseline runs on the same context as the frames, interleaved with
-  // them.
-  FullScreenPass pass(w, h);
-  Timing baseline, perFrame;
-  pass.Draw();
-  render();
-  for (auto _ : state) {
-    baseline.Measure([&] { pass.Draw(); });
-    perFrame.Measure(render);
-  }
-  state.counters["draw_calls"] = renderer->LastStats().drawCalls;
-  state.counters["frame_ms"] = perFrame.best * 1e3;
-  state.counters["fullscreen_pass_ms"] = baseline.best * 1e3;
-  state.counters["ratio"] = perFrame.best / baseline.best;
+  MeasureAgainstFullScreenPass(state, *renderer, frame, w, h);
   for (TextureId t : sheets) renderer->DestroyTexture(t);
   renderer->DestroyTexture(background);
 }
@@ -282,23 +288,7 @@ void BM_PictureFrame(benchmark::State& state) {
     place(img, x, y, x + float(img->width) / w, y + float(img->height) / h);
   }
 
-  auto render = [&] {
-    frame.post.time += 1.0f / 60;
-    renderer->Render(frame);
-    glFinish();
-  };
-  FullScreenPass pass(w, h);
-  Timing baseline, perFrame;
-  pass.Draw();
-  render();
-  for (auto _ : state) {
-    baseline.Measure([&] { pass.Draw(); });
-    perFrame.Measure(render);
-  }
-  state.counters["draw_calls"] = renderer->LastStats().drawCalls;
-  state.counters["frame_ms"] = perFrame.best * 1e3;
-  state.counters["fullscreen_pass_ms"] = baseline.best * 1e3;
-  state.counters["ratio"] = perFrame.best / baseline.best;
+  MeasureAgainstFullScreenPass(state, *renderer, frame, w, h);
   state.counters["texture_mb"] = double(textures.TextureBytes()) / (1 << 20);
 }
 
