@@ -26,22 +26,7 @@ namespace game::testing {
 inline std::filesystem::path FixtureDir() { return std::filesystem::path(NW_TEST_DATA) / "game"; }
 
 inline void ResetGlobal() {
-  Global::PP = nullptr;
-  Global::CC = nullptr;
-  Global::GC = nullptr;
-  Global::Gesture = nullptr;
-  Global::Cell = nullptr;
-  Global::Map = nullptr;
-  Global::DVR = nullptr;
-  Global::Flashlight = nullptr;
-  Global::CP.reset();
-  Global::Scenes.clear();
-  Global::Camera = nullptr;
-  Global::UICamera = nullptr;
-  Global::Bears = nullptr;
-  Global::Effects = nullptr;
-  Global::Info = nullptr;
-  Global::Itext = nullptr;
+  Global::ClearLevelReferences();
   Global::Sound = nullptr;
   Global::Lens = 0.5f;
   Global::currentMode = "story";

@@ -92,9 +92,6 @@ void Global::LevelStart(CameraController& cc) {
   if (Camera) Camera->sortAxis = {0, 0, 1};
 }
 
-}  // namespace game
-
-namespace game {
 void Global::ClearLevelReferences() {
   PP = nullptr;
   CC = nullptr;
@@ -113,4 +110,5 @@ void Global::ClearLevelReferences() {
   Info = nullptr;
   Itext = nullptr;
 }
+
 }  // namespace game
