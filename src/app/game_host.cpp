@@ -26,7 +26,10 @@ GameHost::GameHost(const Options& options, eng::Renderer& renderer, eng::AudioBa
                             [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
     return loader.Load("Scenes/" + name);
   });
-  world_->onSceneLoaded = [](const std::string& name) { eng::EmitEvent("load", {{"scene", name}}); };
+  world_->onSceneLoaded = [this](const std::string& name) {
+    camerasFitted_ = false;
+    eng::EmitEvent("load", {{"scene", name}});
+  };
   world_->Routines().onError = [this](const std::string& kind, std::exception_ptr e) {
     try {
       std::rethrow_exception(e);
@@ -58,7 +61,14 @@ void GameHost::Frame(const eng::FrameInput& input, double dt) {
   in.width = input.width;
   in.height = input.height;
   in.resized = input.resized;
-  for (auto* cam : world_->FindAllActive<eng::Camera>()) cam->aspect = in.Aspect();
+  // The cameras come with the application scene, so their aspect is set when
+  // one loads and when the screen changes shape, not searched for every frame.
+  if (!camerasFitted_ || input.width != fittedWidth_ || input.height != fittedHeight_) {
+    for (auto* cam : world_->FindAllActive<eng::Camera>()) cam->aspect = in.Aspect();
+    camerasFitted_ = true;
+    fittedWidth_ = input.width;
+    fittedHeight_ = input.height;
+  }
   try {
     if (options_.draw)
       world_->Frame(dt, [&] { frameRenderer_->Render(*world_, in.width, in.height); });

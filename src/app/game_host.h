@@ -33,6 +33,8 @@ class GameHost {
   std::unique_ptr<eng::World> world_;
   std::unique_ptr<eng::FrameRenderer> frameRenderer_;
   std::string failure_;
+  bool camerasFitted_ = false;
+  int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 }  // namespace app
