@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/node.h"
 
 namespace game {
 
@@ -22,6 +23,13 @@ class BearController : public eng::ComponentOf<BearController> {
   void Add(SceneController* sc, eng::Vec3 size, const std::string& what, const std::string& act);
   // Every bear of every scene except ex goes, with the routines it owns.
   static void ClearBears(BearController* ex);
+  // Every part below the bear is visible (a bear without parts counts as
+  // visible).
+  bool IsVisible() const;
+  // The side ("back", else "front") the bear stands on, or null.
+  eng::Node* GetBackParent() const;
+  // Removes the bear.
+  void DestroyBear();
 };
 
 }  // namespace game

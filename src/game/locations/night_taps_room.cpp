@@ -1,5 +1,5 @@
-// Taps during a night: switches, appliances, hatches and doors. Not built
-// yet: each rule does nothing, and a door only takes its frame.
+// Taps on a room's devices during a night: light switches, noisy appliances
+// and an alarmed hatch. Not built yet: each rule does nothing.
 #include "game/locations/night_taps.h"
 
 namespace game::night_taps {
@@ -7,7 +7,5 @@ namespace game::night_taps {
 void Switch(SceneController&, eng::Node*, const std::string&) {}
 void Appliance(SceneController&, eng::Node*, const std::string&) {}
 void Hatch(SceneController&, eng::Node*, const std::string&) {}
-
-eng::Routine Door(SceneController&, eng::Node*, std::string) { co_await eng::NextFrame(); }
 
 }  // namespace game::night_taps
