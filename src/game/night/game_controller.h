@@ -68,8 +68,15 @@ class GameController : public eng::ComponentOf<GameController> {
 
   // ---- End of the night (night_end.cpp) ----------------------------------
   eng::Routine Win();
-  // The time-up failure: the yard turns red and a bear lunges.
+  // The time-up failure: the yard turns red and a bear lunges. When no bear
+  // could be placed there, the failure screen follows after kTimeUpBeat.
   eng::Routine Fuckup();
+  static constexpr float kTimeUpBeat = 1.5f;
+  // The failure screen "screen_failed" with the reason Global::currentFail
+  // (the upper-cased text of "fail" and the number): the current scene and
+  // the rain go, taps come back and the result is traced. Every lost night
+  // ends here.
+  static void ShowFailed();
   // Traces that a result screen is shown (with the failure reason on a
   // loss); whoever shows "screen_win" or "screen_failed" calls it.
   static void ResultShown(bool win);

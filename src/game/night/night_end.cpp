@@ -1,10 +1,14 @@
 // The two ways a night ends at 6:00: the win screen with its fireworks and
-// the progress it writes, or the time-up scene in the red rain of the yard.
+// the progress it writes, or the time-up scene in the red rain of the yard;
+// and the failure screen that every lost night ends on.
 #include "engine/core/events.h"
 #include "engine/prefs/global_prefs.h"
 #include "engine/scene/particles.h"
+#include "engine/scene/text_mesh.h"
+#include "engine/text/utf8.h"
 #include "game/bears/bear_controller.h"
 #include "game/core/global.h"
+#include "game/core/locale.h"
 #include "game/core/object_controller.h"
 #include "game/core/pref_keys.h"
 #include "game/core/text_controller.h"
@@ -59,7 +63,31 @@ TextController* Label(eng::Node* below, const char* name) {
   return n ? n->Get<TextController>() : nullptr;
 }
 
+// A bear stands somewhere below node: it was placed.
+bool HoldsBear(eng::Node* node) {
+  if (!node || node->Destroyed()) return false;
+  if (node->Get<BearController>()) return true;
+  for (std::size_t i = 0; i < node->ChildCount(); ++i)
+    if (HoldsBear(node->Child(i))) return true;
+  return false;
+}
+
 }  // namespace
+
+void GameController::ShowFailed() {
+  if (Global::CC && Global::CC->CurrentScene) Global::CC->CurrentScene->Hide();
+  SetActive(Effect("Rain"), false);
+  SceneController* screen = SceneController::Find("screen_failed");
+  if (screen) {
+    // The reason is written as it is: the label translates nothing itself.
+    std::string why = eng::ToUpperUtf8(Locale::Instance().Get("fail" + std::to_string(Global::currentFail)));
+    if (eng::Node* label = Utils::FindChild(screen->GetNode(), "label_why"))
+      if (auto* text = label->Get<eng::TextMesh>()) text->text = why;
+    screen->Show(false);
+  }
+  NoControl(false);
+  if (screen) ResultShown(false);
+}
 
 void GameController::ResultShown(bool win) {
   if (win)
@@ -129,6 +157,11 @@ eng::Routine GameController::Fuckup() {
   eng::Node* templ = Utils::FindChild(Global::Bears, "bear");
   if (BearController* bear = templ ? templ->Get<BearController>() : nullptr)
     bear->Add(current, {0.3f, 0.3f, 0.3f}, "timeupbg", "fuckup");
+  // Without a bear on the stage nothing would lead on: after a moment in the
+  // red rain the failure screen comes all the same.
+  if (HoldsBear(scene)) co_return;
+  co_await eng::Seconds(kTimeUpBeat);
+  ShowFailed();
 }
 
 }  // namespace game
