@@ -109,8 +109,10 @@ state
 swipe down cell_body
 idle
 state
-clock 359
-wait 4
+# straight to 6:00, before the night's first event is due: a jump to just
+# before it would make every chore of the night due at the last poll
+clock 360
+wait 3
 state
 tap ambience
 idle
@@ -228,8 +230,8 @@ wait 1
 tap ambience
 idle
 state
-clock 359
-wait 4
+clock 360
+wait 3
 state
 )");
   ASSERT_EQ(r.exitCode, 0) << r.errors;

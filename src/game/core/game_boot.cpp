@@ -16,6 +16,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/sound.h"
 #include "game/core/text_controller.h"
+#include "game/core/utils.h"
 #include "game/devices/cell_controller.h"
 #include "game/devices/dvr_controller.h"
 #include "game/devices/map_controller.h"
@@ -165,8 +166,15 @@ struct GameHooks : ScriptHooks {
     const CameraController& cc = *Global::CC;
     SceneController* sc = cc.CurrentScene;
     nlohmann::json alarms = nlohmann::json::array();
-    for (SceneController* s : Global::Scenes)
-      if (SceneController::GetAlarm(s->GetNode()->Name())) alarms.push_back(s->GetNode()->Name());
+    nlohmann::json codes = nlohmann::json::object();
+    for (SceneController* s : Global::Scenes) {
+      const std::string& name = s->GetNode()->Name();
+      if (!SceneController::GetAlarm(name)) continue;
+      alarms.push_back(name);
+      // The code on the alarm's map indicator ("0000": none) and its hidden
+      // digit (-1: none).
+      if (ObjectController* ind = AlarmIndicator(name)) codes[name] = {{"code", ind->rescode}, {"p", ind->p}};
+    }
     return {
         {"scene", sc ? nlohmann::json(sc->GetNode()->Name()) : nlohmann::json(nullptr)},
         {"back", sc && sc->back},
@@ -187,7 +195,41 @@ struct GameHooks : ScriptHooks {
         {"alarms", alarms},
         {"bears", nlohmann::json::array()},
         {"routines", Global::CP ? Global::CP->Count() : std::size_t(0)},
+        {"codes", codes},
+        {"fmap", Global::Cell ? Global::Cell->fmap : std::string()},
+        {"ftrack", Global::Cell ? Global::Cell->ftrack : std::string()},
+        {"openrooms", Global::GC ? Global::GC->openrooms : std::vector<std::string>()},
+        {"appliances", Appliances(sc)},
+        {"events", Schedule()},
     };
+  }
+  // The night's timed events: kind, due time, whether each has happened.
+  static nlohmann::json Schedule() {
+    nlohmann::json out = nlohmann::json::array();
+    if (!Global::GC) return out;
+    for (const GameController::ScheduledEvent& e : Global::GC->schedule)
+      out.push_back({{"who", e.who}, {"time", e.time}, {"happened", e.happened}});
+    return out;
+  }
+  static ObjectController* AlarmIndicator(const std::string& scene) {
+    eng::Node* map = Global::Map ? Global::Map->GetNode() : Utils::FindChild(Global::Effects, "Map");
+    eng::Node* ind = Utils::FindChildCon(map, "ind_" + scene);
+    return ind ? ind->Get<ObjectController>() : nullptr;
+  }
+  // The noise timer of every appliance of the scene, by node name.
+  static nlohmann::json Appliances(SceneController* sc) {
+    static constexpr const char* kWords[] = {"kosilka",  "chaynik",  "bachok", "igrushki", "holodilnik",
+                                             "musicbox", "budilnik", "trubka", "shum"};
+    nlohmann::json out = nlohmann::json::object();
+    if (!sc) return out;
+    for (ObjectController* oc : sc->Objects()) {
+      const std::string& n = oc->GetNode()->Name();
+      if (n.rfind("chart_", 0) == 0) continue;
+      bool appliance = n == "fbox";
+      for (const char* w : kWords) appliance = appliance || n.find(w) != std::string::npos;
+      if (appliance) out[n] = oc->time;
+    }
+    return out;
   }
   std::string previewScene;
   const CoroutinePool* setUpIn = nullptr;

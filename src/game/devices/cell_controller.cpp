@@ -234,6 +234,11 @@ void CellController::GenPath(int n, int h) {
   fmap = "";
   ftrack = "";
   for (int i = 0; i < n; ++i) fmap += eng::GlobalRandom().Value() < 0.5f ? "f" : "b";
+  // An empty path has no step the map could hide.
+  if (fmap.empty()) {
+    GameController::AuthoringFault("forest path: a path of no steps");
+    h = 0;
+  }
   if (Global::Map) Global::Map->UpdateFm(h);
 }
 

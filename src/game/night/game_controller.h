@@ -11,8 +11,10 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 
@@ -46,6 +48,16 @@ class GameController : public eng::ComponentOf<GameController> {
                                        "bearuncle", "bearlumber", "bearskeleton", "bearshadow"};
   std::vector<std::string> allhows = {"nocode", "code", "number", "musor"};
 
+  // This night's events as its script started them, in script order: when
+  // each became due and whether it has happened yet (a "switch" event from
+  // its first press on). For traces, tests and the benchmark.
+  struct ScheduledEvent {
+    float time = 0;
+    std::string who;
+    bool happened = false;
+  };
+  std::vector<ScheduledEvent> schedule;
+
   // ---- Night start (night_start.cpp) -------------------------------------
   // Story night 1..Global::nightmax, or -1 for a survival day; any other
   // value only resets the level.
@@ -58,13 +70,52 @@ class GameController : public eng::ComponentOf<GameController> {
   // Rooms, toy train timing, forest path and timed events of night n (-1:
   // the survival day).
   void Script(int n);
+  // The survival day's size: day d (from the editable preference "date")
+  // counts as at most kMaxSurvivalDay, and as at least 1.
+  static constexpr int kMaxSurvivalDay = 10000;
+  struct SurvivalDay {
+    int steps;      // forest path steps (drawn: 4, or 4 to 7 from day 5)
+    int hidden;     // of them hidden on the map
+    int startSecs;  // the random events' earliest time
+    int waves;
+  };
+  // Draws the path length; the rest follows from the day.
+  static SurvivalDay SurvivalSize(int d);
+  // The two rooms whose lights a night's "switch" events flicker: A and then
+  // a B that differs from it whenever the open rooms allow.
+  std::pair<std::string, std::string> SwitchRooms();
+  // Starts one event record as a Generator routine without owner.
+  void StartEvent(const std::string& start, const std::string& end, std::vector<std::string> who,
+                  std::vector<std::string> rooms, std::vector<std::string> hows);
 
   // ---- Event generator (event_generator.cpp) -----------------------------
   // One timed event of a script; polls once a second until it happens.
+  // slot: its entry in schedule, if it has one.
   eng::Routine Generator(float time, std::vector<std::string> who, std::vector<std::string> rooms,
-                         std::vector<std::string> hows);
+                         std::vector<std::string> hows, int slot = -1);
   // Seconds of clock time as the phone shows them: 75 is "1:15".
   static std::string FloatToTime(float t);
+  // The seconds of an m:ss text: "1:15" is 75, "0:1" is 1.
+  static float GetSeconds(const std::string& time);
+  // A uniform time in the window time1..time2 (just time1 when time2 is "").
+  static float TimeChance(const std::string& time1, const std::string& time2);
+  // A uniform element of the list ("" for an empty one).
+  static std::string ListChance(const std::vector<std::string>& lst);
+  // A hiding spot of the room for a bear: the name of one of its chairs,
+  // beds, tables, wardrobes, toilets, tubs or washers, never the last one
+  // found; "nothing" when it has none.
+  static std::string WhatChance(const std::string& room);
+  // A node whose name contains name lies below the scene named room.
+  static bool CheckThisThere(const std::string& name, const std::string& room);
+  // A bear of that kind is out in some scene.
+  static bool CheckBear(const std::string& bear);
+  // The scale of a bear of that kind.
+  static eng::Vec3 BearSize(const std::string& name);
+  // A fault of the scripts or the scene data, logged the first time only.
+  static void AuthoringFault(const std::string& line);
+  // Whether a message's hint condition holds now in the current scene;
+  // "ifrun" and the bear kinds are remembered in ifs when they do.
+  bool HintMet(const std::string& how);
 
   // ---- End of the night (night_end.cpp) ----------------------------------
   eng::Routine Win();

@@ -35,6 +35,7 @@ std::vector<std::string> GameController::ls(std::initializer_list<const char*> v
 
 void GameController::NightStart(int n) {
   ifs.clear();
+  schedule.clear();
   for (SceneController* s : Global::Scenes)
     if (s->GetNode()->Name() != "motel_day") s->Init();
   if (Global::CC && Global::CP) Global::CP->Run(Global::CC->Storm().Kind("Storm"));
