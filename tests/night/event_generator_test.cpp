@@ -265,6 +265,15 @@ TEST_F(EventGeneratorTest, HideIsNeverHintedBeforeRun) {
   EXPECT_FALSE(gc->HintMet("ifhide")) << "the yard is no room";
 }
 
+TEST_F(EventGeneratorTest, ANodeNamedLikeABearThatIsNoneShowsNoBear) {
+  ShowScene("room_1");
+  Put("room_1", "bear_poster");
+  PutBear("room_1", "bear");
+  EXPECT_FALSE(gc->HintMet("ifrun")) << "the first node with the word is the poster";
+  EXPECT_TRUE(gc->ifs.empty());
+  EXPECT_FALSE(gc->HintMet("bearposter"));
+}
+
 TEST_F(EventGeneratorTest, TheRunAndHideHintsComeInOrderOnceABearShows) {
   // As night 1 has them: both due at 3:00, run first.
   Event("3:00", {"message"}, {"helprun"}, {"ifrun"});
