@@ -319,6 +319,18 @@ TEST_F(AlarmTest, TwoAlarmsAreClearedOneByOne) {
   EXPECT_EQ(AlarmLines().size(), 4u);
 }
 
+TEST_F(AlarmTest, AnAlarmRaisedTwiceIsClearedOnce) {
+  Raise("room_alarm1", "code");
+  Raise("room_alarm1", "code");
+  EXPECT_EQ(Plays("electro"), 1) << "one sound while it plays";
+  EXPECT_EQ(AlarmLines().size(), 1u);
+  EXPECT_EQ(Global::CP->GetContains("", Ind("room_alarm1")->GetNode()).size(), 1u);
+  EXPECT_EQ(In("room_alarm1", "prov")->ChildCount(), 1u) << "one spray of sparks";
+  SceneController::UnSetAlarm("room_alarm1");
+  EXPECT_FALSE(SceneController::GetAlarm("room_alarm1"));
+  EXPECT_FALSE(Runs("Flash", Lock("motel_center", "room_alarm1")));
+}
+
 // ---- The hatch and the garbage ---------------------------------------------
 
 TEST_F(AlarmTest, AHatchLetGoEarlyFallsOpenAndItsChartGoes) {

@@ -107,7 +107,9 @@ void SceneController::SetAlarm(const std::string& n) {
 eng::Routine SceneController::ISetAlarm(std::string n) {
   SceneController* sc = Find(n);
   eng::Node* ind = Indicator(n);
-  if (!sc || !ind) co_return;
+  // A room holds one alarm at a time: raised twice, a single clearing would
+  // leave it raised for good.
+  if (!sc || !ind || GetAlarm(n)) co_return;
   eng::Node* scene = sc->GetNode();
   eng::Node* lua = Utils::FindChildCon(scene, "light_lua");
   Run(Flash(ind, 0).Kind("Flash"), ind);
