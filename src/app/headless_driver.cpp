@@ -16,6 +16,8 @@ namespace app {
 
 namespace {
 
+constexpr double kMaxClock = 86400;
+
 std::vector<std::string> Split(const std::string& s) {
   std::istringstream in(s);
   std::vector<std::string> out;
@@ -129,10 +131,12 @@ std::string HeadlessDriver::Shot(const std::string& name) {
   std::vector<std::uint8_t> rgba;
   if (!host_.GetRenderer().ReadPixels(w, h, rgba) || w <= 0)
     return "no frame to write (no offscreen renderer)";
-  std::filesystem::create_directories(options_.shots);
-  std::string path = (std::filesystem::path(options_.shots) / (name + ".png")).string();
   if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     return "bad shot name " + name;
+  std::error_code ec;
+  std::filesystem::create_directories(options_.shots, ec);
+  if (ec) return "cannot create " + options_.shots + ": " + ec.message();
+  std::string path = (std::filesystem::path(options_.shots) / (name + ".png")).string();
   if (!eng::WritePng(path, w, h, rgba.data())) return "cannot write " + path;
   return "";
 }
@@ -190,6 +194,9 @@ std::string HeadlessDriver::Execute(const Line& line) {
     pointer_.held = false;
   } else if (cmd == "clock") {
     if (!args(1, 1) || !Number(w[1], x)) return usage("clock S");
+    // The night clock is a float of seconds: beyond a day's worth it would
+    // lose its seconds, beyond float range it would be infinite.
+    if (x < 0 || x > kMaxClock) return "clock takes 0 to " + std::to_string(int(kMaxClock)) + " seconds";
     return hooks.SetClock(world, x);
   } else if (cmd == "show") {
     if (!args(1, 2) || (w.size() == 3 && w[2] != "back")) return usage("show SCENE [back]");
@@ -243,6 +250,8 @@ int HeadlessDriver::Run() {
     }
     std::string text;
     for (int n = 1; std::getline(in, text); ++n) {
+      // Editors on some systems start a UTF-8 file with a byte-order mark.
+      if (n == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
       auto hash = text.find('#');
       if (hash != std::string::npos) text.resize(hash);
       auto words = Split(text);

@@ -12,6 +12,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/events.h"
 #include "engine/core/language.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/file_prefs_storage.h"
@@ -216,6 +217,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nightwatch: %s\n%s", error.c_str(), app::Usage());
     return app::kExitBadCommandLine;
   }
+  if (!app::CheckOutputs(*options, error)) {
+    std::fprintf(stderr, "nightwatch: %s\n", error.c_str());
+    return app::kExitBadCommandLine;
+  }
+  // Lines logged while the game is set up (a preference file set aside, ...)
+  // reach the trace once the headless driver has opened it.
+  std::vector<std::string> setUpLog;
+  if (options->headless) eng::SetLogSink([&](const std::string& line) { setUpLog.push_back(line); });
   SetUp(*options, argv[0]);
 
   if (options->headless) {
@@ -230,6 +239,7 @@ int main(int argc, char** argv) {
     {
       app::GameHost host(*options, *renderer, *audio);
       app::HeadlessDriver driver(*options, host);
+      for (const std::string& line : setUpLog) eng::Log(line);
       code = driver.Run();
     }
     eng::GlobalPrefs().Flush();

@@ -1,6 +1,10 @@
 #include "app/options.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace app {
 
@@ -101,6 +105,29 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   return o;
+}
+
+bool CheckOutputs(const Options& o, std::string& error) {
+  namespace fs = std::filesystem;
+  if (!o.trace.empty()) {
+    // Opened for appending, so nothing is lost here; the driver starts it afresh.
+    std::FILE* f = std::fopen(o.trace.c_str(), "ab");
+    if (!f) {
+      error = "cannot write the trace " + o.trace + ": " + std::strerror(errno);
+      return false;
+    }
+    std::fclose(f);
+  }
+  if (!o.shots.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.shots, ec);
+    if (ec || !fs::is_directory(o.shots, ec)) {
+      error =
+          "cannot use " + o.shots + " as the folder of shots" + (ec ? ": " + ec.message() : ": not a folder");
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace app

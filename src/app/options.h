@@ -23,5 +23,8 @@ struct Options {
 // Parses argv; on a bad command line returns nullopt and fills error.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
+// The trace file can be written and the shots folder made: checked before
+// anything runs, so a bad path is a bad command line, not a silent run.
+bool CheckOutputs(const Options& o, std::string& error);
 
 }  // namespace app

@@ -23,20 +23,13 @@ struct BinaryRun {
   std::string errors;                 // what the binary wrote to stderr
 };
 
-// Runs NW_BINARY with args, plus --script (written into dir) when a script is
-// given and --trace (in dir).
-inline BinaryRun RunBinary(const std::filesystem::path& dir, std::vector<std::string> args,
-                           const std::optional<std::string>& script) {
+// Runs NW_BINARY with exactly args; the trace is read from tracePath (when
+// the arguments name it), stderr is kept in dir.
+inline BinaryRun RunBinaryWith(const std::filesystem::path& dir, const std::vector<std::string>& givenArgs,
+                               const std::filesystem::path& tracePath) {
   namespace fs = std::filesystem;
-  fs::path scriptPath = dir / "script.txt", tracePath = dir / "trace.jsonl", errPath = dir / "stderr.txt";
-  fs::remove(tracePath);
-  if (script) {
-    std::ofstream(scriptPath) << *script;
-    args.push_back("--script");
-    args.push_back(scriptPath.string());
-  }
-  args.push_back("--trace");
-  args.push_back(tracePath.string());
+  std::vector<std::string> args = givenArgs;
+  fs::path errPath = dir / "stderr.txt";
   BinaryRun r;
   pid_t pid = fork();
   if (pid == 0) {
@@ -57,6 +50,23 @@ inline BinaryRun RunBinary(const std::filesystem::path& dir, std::vector<std::st
   ss << std::ifstream(errPath).rdbuf();
   r.errors = ss.str();
   return r;
+}
+
+// Runs NW_BINARY with args, plus --script (written into dir) when a script is
+// given and --trace (in dir).
+inline BinaryRun RunBinary(const std::filesystem::path& dir, std::vector<std::string> args,
+                           const std::optional<std::string>& script) {
+  namespace fs = std::filesystem;
+  fs::path scriptPath = dir / "script.txt", tracePath = dir / "trace.jsonl";
+  fs::remove(tracePath);
+  if (script) {
+    std::ofstream(scriptPath) << *script;
+    args.push_back("--script");
+    args.push_back(scriptPath.string());
+  }
+  args.push_back("--trace");
+  args.push_back(tracePath.string());
+  return RunBinaryWith(dir, args, tracePath);
 }
 
 }  // namespace testing_support

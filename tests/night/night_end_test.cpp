@@ -2,6 +2,8 @@
 // and what it writes, and the time-up stage.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/scene/particles.h"
 #include "game/core/pref_keys.h"
 #include "night/night_fixture.h"
@@ -167,7 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WinCase{"story", 7, 7, 0, 8, 1, true},   // the last night, the first time
                       WinCase{"story", 7, 8, 0, 8, 1, false},  // and again
                       WinCase{"survival", 999, 3, 0, 3, 2, false},
-                      WinCase{"survival", 999, 3, 41, 3, 42, false}));
+                      WinCase{"survival", 999, 3, 41, 3, 42, false},
+                      // Saves no version of the game wrote: read clamped, never lowered.
+                      WinCase{"story", 7, 100, 0, 100, 1, false}, WinCase{"story", 1, -5, 0, 2, 1, false},
+                      WinCase{"survival", 999, 3, std::numeric_limits<int>::max(), 3, 10000, false},
+                      WinCase{"survival", 999, 3, std::numeric_limits<int>::min(), 3, 2, false}));
 
 TEST_F(NightEndTest, TheTimeUpStageIsTheYardInRedRain) {
   StartNight(1);

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kAppFolder = "nightwatch-motel";
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 // Best effort: makes the rename itself survive a power cut. Failure only
 // weakens durability, never correctness, so it is not reported.
@@ -51,10 +52,19 @@ std::optional<std::string> FilePrefsStorage::Load() {
   std::string text;
   char buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  // A handful of numbers never come near the cap; past it the file is not
+  // ours (or is a link to an endless device) and is not read to the end.
+  while (text.size() <= kMaxFileBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    text.append(buffer, n);
   bool readError = std::ferror(f) != 0;
   int error = errno;
   std::fclose(f);
+  if (text.size() > kMaxFileBytes) {
+    std::string kept = SetAside();
+    Logf("prefs: %s is larger than %zu bytes%s%s; using defaults", file_.c_str(), kMaxFileBytes,
+         kept.empty() ? "" : "; kept as ", kept.c_str());
+    return std::nullopt;
+  }
   if (readError) {  // a folder in the file's place, an I/O error
     std::string kept = SetAside();
     Logf("prefs: cannot read %s (%s)%s%s; using defaults", file_.c_str(), std::strerror(error),

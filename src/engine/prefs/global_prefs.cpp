@@ -10,6 +10,8 @@ std::unique_ptr<Prefs>& Slot() {
 }  // namespace
 
 Prefs& GlobalPrefs() { return *Slot(); }
-void SetGlobalPrefs(std::unique_ptr<Prefs> prefs) { Slot() = prefs ? std::move(prefs) : std::make_unique<Prefs>(); }
+void SetGlobalPrefs(std::unique_ptr<Prefs> prefs) {
+  Slot() = prefs ? std::move(prefs) : std::make_unique<Prefs>();
+}
 
 }  // namespace eng

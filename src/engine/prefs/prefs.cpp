@@ -93,6 +93,13 @@ float Prefs::GetFloat(const std::string& key, float def) const {
   return static_cast<float>(std::get<int>(it->second));
 }
 
+std::optional<double> Prefs::GetNumber(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const int* i = std::get_if<int>(&it->second)) return *i;
+  return std::get<float>(it->second);
+}
+
 void Prefs::SetInt(const std::string& key, int value, bool flushNow) { Write(key, value, flushNow); }
 
 void Prefs::SetFloat(const std::string& key, float value, bool flushNow) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -30,6 +31,8 @@ class Prefs {
   // A float value is read as an int only when it is a whole number.
   int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0) const;
+  // The stored number as it is, int or float; nullopt when absent.
+  std::optional<double> GetNumber(const std::string& key) const;
   void SetInt(const std::string& key, int value, bool flushNow = false);
   // Infinities and NaN have no JSON form; such a write is dropped.
   void SetFloat(const std::string& key, float value, bool flushNow = false);

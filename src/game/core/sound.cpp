@@ -65,13 +65,12 @@ void Sound::Awake() {
     return;
   }
   world.DontDestroyOnLoad(node);
-  svolume = eng::GlobalPrefs().GetFloat(pref::kSoundVol, 1);
-  mvolume = eng::GlobalPrefs().GetFloat(pref::kMusicVol, 1);
+  svolume = pref::ReadVolume(pref::kSoundVol);
+  mvolume = pref::ReadVolume(pref::kMusicVol);
   backend_ = AudioBackendInUse();
   if (!backend_) return;
   for (auto& c : node->Components())
-    if (eng::As<eng::AudioPlayer>(c.get()))
-      players.push_back({backend_->CreatePlayer(), nullptr, false});
+    if (eng::As<eng::AudioPlayer>(c.get())) players.push_back({backend_->CreatePlayer(), nullptr, false});
 }
 
 const Sound::Clip* Sound::Get(const std::string& name) {

@@ -91,7 +91,7 @@ void SceneController::BestSel(float dir) {
   if (selbest > 7) selbest = 0;
 
   // Each story night won shows one more kind; from "level" 6 on all are met.
-  int level = eng::GlobalPrefs().GetInt(pref::kLevel, 1);
+  int level = pref::Level();
   int firstUnknown = 8;
   switch (level) {
     case 1:
@@ -189,6 +189,9 @@ std::string SceneController::GetMonth(int s) {
   return "november";
 }
 
-std::string SceneController::GetYear(int s) { return std::to_string((s - 1) / kSeason + 1994); }
+std::string SceneController::GetYear(int s) {
+  // Wide arithmetic: the first day of the smallest int has no int before it.
+  return std::to_string((static_cast<long long>(s) - 1) / kSeason + 1994);
+}
 
 }  // namespace game

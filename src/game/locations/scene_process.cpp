@@ -147,7 +147,7 @@ eng::Routine SceneController::Process(eng::Node* t) {
       if (SceneController* mail = Open(*this, "scene_mail")) {
         Play("tick");
         Global::currentNight = 999;
-        mail->UpdateSurv(eng::GlobalPrefs().GetInt(pref::kDate, 1));
+        mail->UpdateSurv(pref::Date());
         // The day blinks on the month's grid.
         if (eng::Node* date = Utils::FindChild(mail->GetNode(), "label_textdate"))
           Global::CP->Run(Flash2(date, 0.25f).Kind("Flash2"), date);
@@ -159,7 +159,7 @@ eng::Routine SceneController::Process(eng::Node* t) {
   if (s == "screen_win" && Has(n, "ambience")) {
     Play("paper");
     // Winning the last night leaves "level" past the story's end.
-    if (eng::GlobalPrefs().GetInt(pref::kLevel, 1) > Global::nightmax) {
+    if (pref::Level() > Global::nightmax) {
       pref::StoreInt(pref::kLevel, Global::nightmax);
       Global::CP->Run(Ending().Kind("Ending"));
     } else {

@@ -2,6 +2,7 @@
 // is given its role by its name. The names are the contract between the
 // scene data and the code; every rule that matches a node is applied, in the
 // order written here.
+#include <algorithm>
 #include <string>
 
 #include "engine/prefs/global_prefs.h"
@@ -88,7 +89,9 @@ eng::Node* AddFlies(eng::Node* t, const std::string& name) {
 }  // namespace
 
 void SceneController::Init() {
-  lvl = eng::GlobalPrefs().GetInt(pref::kLevel, 1);
+  // "level" is one past the last night once the story is finished; the menu
+  // offers the nights that exist.
+  lvl = std::min(pref::Level(), Global::nightmax);
   if (lvl >= 3) pref::StoreInt(pref::kSurvival, 1);
   int survival = eng::GlobalPrefs().GetInt(pref::kSurvival, 0);
   int survivalFirst = eng::GlobalPrefs().GetInt(pref::kSurvivalFirst, 0);

@@ -1,6 +1,8 @@
 // The two ways a night ends at 6:00: the win screen with its fireworks and
 // the progress it writes, or the time-up scene in the red rain of the yard;
 // and the failure screen that every lost night ends on.
+#include <algorithm>
+
 #include "engine/core/events.h"
 #include "engine/prefs/global_prefs.h"
 #include "engine/scene/particles.h"
@@ -114,9 +116,9 @@ eng::Routine GameController::Win() {
   NoControl(false);
 
   if (Global::currentMode == "survival")
-    pref::StoreInt(pref::kDate, eng::GlobalPrefs().GetInt(pref::kDate, 1) + 1);
+    pref::StoreInt(pref::kDate, std::min(pref::Date() + 1, pref::kMaxDate));
   if (Global::currentMode == "story") {
-    int level = eng::GlobalPrefs().GetInt(pref::kLevel, 1);
+    int level = pref::Level();
     // Replaying an earlier night unlocks nothing.
     if (Global::currentNight >= level) {
       if (level + 1 > Global::nightmax && screen) {
