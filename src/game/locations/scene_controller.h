@@ -176,8 +176,12 @@ class SceneController : public eng::ComponentOf<SceneController> {
   eng::Routine Derg(eng::Node* t, float tm);
   // Rocking by (vx, vy); a positive tm ends it after tm seconds.
   eng::Routine Shat(eng::Node* t, float vx, float vy, float tm);
-  // Ringing: adds to phoneV every frame.
+  // Ringing: adds to phoneV every frame. Run owned by the handset's scene
+  // object, where a tap on the telephone stops it.
   eng::Routine Call(eng::Node* t);
+  // Rings the telephone handset t from outside (an event, a bear): its chart
+  // full and, unless one runs already, its Call started in its own scene.
+  static void Ring(eng::Node* t);
 
   // ---- Toy train (hazards/toy_train.cpp) ---------------------------------
   eng::Routine Parovoz(eng::Node* t);
