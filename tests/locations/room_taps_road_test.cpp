@@ -1,0 +1,81 @@
+// A room's devices on the shipped content, tapped as a player taps them: the
+// built binary runs a headless script and the trace tells what was heard.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/binary_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class RoomTapsRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("nw_room_taps_" + std::to_string(getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  testing_support::BinaryRun Launch(const std::string& script) {
+    return testing_support::RunBinary(dir,
+                                      {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", "5",
+                                       "--size", "1600x900", "--data", (dir / "data").string()},
+                                      script);
+  }
+  fs::path dir;
+};
+
+// Frame of every event of that kind with that name (sounds) or node (taps).
+std::vector<long> Frames(const testing_support::BinaryRun& r, const std::string& ev,
+                         const std::string& name) {
+  std::vector<long> out;
+  for (const json& j : r.trace) {
+    if (!j.is_object() || j.value("ev", "") != ev) continue;
+    const char* field = ev == "tap" ? "node" : "name";
+    if (j.contains(field) && j[field].is_string() && j[field] == name) out.push_back(j["frame"].get<long>());
+  }
+  return out;
+}
+
+TEST_F(RoomTapsRoad, TheGuardsKettleAnswersOnlyOnceItBoilsAndTheSwitchDarkensTheOffice) {
+  auto r = Launch(
+      "skip\n"
+      "show room_guard\n"
+      "idle\n"
+      "wait 10\n"
+      "tap chaynik\n"  // 10 s: still quiet
+      "wait 5\n"
+      "tap chaynik\n"  // 15 s: boiling since 14 s
+      "wait 0.5\n"
+      "tap switch_lamp\n"
+      "wait 0.5\n"
+      "state\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<long> taps = Frames(r, "tap", "chaynik");
+  ASSERT_EQ(taps.size(), 2u);
+  std::vector<long> boils = Frames(r, "sound", "chaynik");
+  ASSERT_FALSE(boils.empty());
+  EXPECT_GT(boils.front(), taps[0]);
+  EXPECT_LT(boils.front(), taps[1]);
+  // One answer, to the second tap, within the frames of its press and release.
+  std::vector<long> hangups = Frames(r, "sound", "hangup");
+  ASSERT_EQ(hangups.size(), 1u);
+  EXPECT_GE(hangups[0], taps[1]);
+  EXPECT_LE(hangups[0], taps[1] + 3);
+  EXPECT_EQ(Frames(r, "sound", "switch").size(), 1u);
+  json state;
+  for (const json& j : r.trace)
+    if (j.is_object() && j.value("ev", "") == "state") state = j;
+  EXPECT_EQ(state["dark"], true);
+}
+
+}  // namespace
