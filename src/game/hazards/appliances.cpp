@@ -275,9 +275,9 @@ eng::Routine SceneController::Call(eng::Node* t) {
 void SceneController::Ring(eng::Node* t) {
   ObjectController* oc = Oc(t);
   SceneController* scene = oc ? oc->GetParent() : nullptr;
-  if (!scene || !Global::CP) return;
+  if (!scene || !Global::CP || Running("Call", oc)) return;
   oc->time = timeTrubka;
-  if (!Running("Call", oc)) Global::CP->Run(scene->Call(t).Kind("Call"), oc);
+  Global::CP->Run(scene->Call(t).Kind("Call"), oc);
 }
 
 }  // namespace game
