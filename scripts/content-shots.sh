@@ -12,6 +12,7 @@ motel_polyana room_1 room_2 room_3 room_4 room_guard room_storage room_club room
 room_prohod room_izba"
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
+echo skip > "$script"  # past the intro, into the level
 for s in $scenes; do
   for side in front back; do
     arg=""; [ "$side" = back ] && arg=" back"

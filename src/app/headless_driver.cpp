@@ -218,7 +218,11 @@ std::string HeadlessDriver::Execute(const Line& line) {
     eng::PostEffect().flash = w[1] == "flash";
   } else if (cmd == "skip") {
     if (!args(0, 0)) return usage("skip");
-    return hooks.Skip(world);
+    const std::string before = world.CurrentScene();
+    if (auto err = hooks.Skip(world); !err.empty()) return err;
+    // A skip that loaded the level runs its first frame, so the level has
+    // started when the next command comes, as at launch.
+    if (world.CurrentScene() != before) Step();
   } else if (cmd == "shot") {
     if (!args(1, 1)) return usage("shot NAME");
     return Shot(w[1]);

@@ -67,13 +67,13 @@ class RoadTest : public ::testing::Test {
     return json::parse(in, nullptr, false);
   }
 
-  // One launch of the game over this test's preference folder.
+  // One launch of the game over this test's preference folder, past the intro.
   Launched Launch(const std::string& script) {
     // The resource folder is named, since a sanitizer build borrows another build's.
     return {testing_support::RunBinary(dir,
                                        {"--headless", "--assets", NW_ASSETS_DIR, "--seed", "5", "--size",
                                         "1600x900", "--data", (dir / "data").string()},
-                                       script)};
+                                       "skip\n" + script)};
   }
 
   fs::path dir;

@@ -87,6 +87,8 @@ void World::AwakeSubtree(Node* node) {
 bool World::LoadNow(const std::string& name) {
   std::unique_ptr<Node> tree = sceneSource_ ? sceneSource_(name) : nullptr;
   if (!tree) return false;
+  // A load made now supersedes one asked for earlier in the frame.
+  pendingLoad_.clear();
   if (onSceneUnloading) onSceneUnloading();
   scheduler_.StopAll();
   // Pending destructions inside the old scene go with it; this reads their

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/core/input.h"
 #include "engine/prefs/global_prefs.h"
 #include "engine/scene/components.h"
@@ -50,7 +51,11 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
   registry.Register<Flashlight>();
 }
 
-std::string FirstScene() { return "Level"; }
+// The intro opens the application when the resource folder holds it; content
+// without one (test folders, art previews) opens straight into the level.
+std::string FirstScene() {
+  return eng::GlobalAssets().Exists("Scenes/" + std::string(kIntroScene)) ? kIntroScene : kLevelScene;
+}
 
 namespace {
 
@@ -153,7 +158,14 @@ struct GameHooks : ScriptHooks {
     return "";
   }
   std::string SetClock(eng::World&, double seconds) override { return night::SetClock(seconds); }
-  std::string Skip(eng::World&) override { return ""; }
+  // Leaves the intro as a press there would, at once: the sounds it plays
+  // stop and the level loads now, between two frames.
+  std::string Skip(eng::World& world) override {
+    if (world.CurrentScene() != kIntroScene) return "";
+    if (Global::Sound) Global::Sound->StopAll();
+    if (!world.LoadNow(kLevelScene)) return "skip: the level cannot be loaded";
+    return "";
+  }
   bool Busy(const eng::World& world) const override {
     if (LevelStarting(world)) return true;
     if (!SceneModel(world)) return false;

@@ -11,7 +11,11 @@
 namespace game {
 
 void RegisterComponents(eng::ComponentRegistry& registry);
-// The application scene opened at launch.
+// The application scenes: the intro (and outro) and the game.
+inline constexpr const char* kIntroScene = "Intro";
+inline constexpr const char* kLevelScene = "Level";
+// The application scene opened at launch: the intro when the resource
+// folder has one, otherwise the level.
 std::string FirstScene();
 
 // Game commands of the headless driver. Each returns "" on success or the

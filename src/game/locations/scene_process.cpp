@@ -8,6 +8,7 @@
 #include "engine/scene/text_mesh.h"
 #include "engine/scene/world.h"
 #include "engine/text/utf8.h"
+#include "game/core/game_boot.h"
 #include "game/core/global.h"
 #include "game/core/pref_keys.h"
 #include "game/core/sound.h"
@@ -27,10 +28,9 @@ namespace {
 
 using names::Has;
 
-// The scene that plays the outro. The intro and outro sequence is its own
-// application scene "Intro"; until that scene is part of the game the end of
-// the story leads back to the menu.
-constexpr const char* kOutroScene = "Level";
+// The scene that plays the outro: the intro's own scene, or for content
+// without one (test folders) the level again.
+std::string OutroScene() { return FirstScene(); }
 
 void Play(const std::string& name) {
   if (Global::Sound) Global::Sound->Play(name);
@@ -64,7 +64,7 @@ void StopOwned(const char* kind, eng::Node* owner) {
   if (owner && Global::CP) Global::CP->Stop(kind, owner);
 }
 
-void LoadScene(const char* scene) {
+void LoadScene(const std::string& scene) {
   if (Global::CC) Global::CC->GetWorld().RequestLoad(scene);
 }
 
@@ -191,7 +191,7 @@ eng::Routine SceneController::Ending() {
   co_await FadeOut();
   HideAll();
   Global::outro = true;
-  LoadScene(kOutroScene);
+  LoadScene(OutroScene());
 }
 
 }  // namespace game
