@@ -217,6 +217,24 @@ TEST_F(SceneLoaderTest, DeepBadChildIsSkippedAndItsParentKept) {
   EXPECT_EQ(Errors()[0], "Scenes/level: /children/0/children/1/rot: expected an array of 2 to 3 numbers");
 }
 
+TEST_F(SceneLoaderTest, NodesNestedPastTheLimitAreLeftOutWithTheirPlace) {
+  // Deep enough to overflow the stack of a loader that recursed without a limit.
+  const int deep = 20000;
+  std::string text;
+  for (int i = 0; i < deep; ++i) text += R"({ "name": "n", "children": [ )";
+  text += R"({ "name": "leaf" })";
+  for (int i = 0; i < deep; ++i) text += " ] }";
+  files["Scenes/deep"] = text;
+  auto root = Load("Scenes/deep");
+  ASSERT_TRUE(root);
+  int depth = 1;
+  for (const Node* n = root.get(); !n->Children().empty(); n = n->Child(0)) ++depth;
+  EXPECT_EQ(depth, SceneLoader::kMaxDepth);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0].rfind("Scenes/deep: /children/0/children/0", 0), 0u);
+  EXPECT_NE(Errors()[0].find("nested deeper than 128"), std::string::npos);
+}
+
 TEST_F(SceneLoaderTest, ErrorAtTheRootFailsTheFileAndAnIncludeOfIt) {
   files["Scenes/broken"] = R"({ "name": "broken", "scale": true })";
   files["Scenes/main"] =

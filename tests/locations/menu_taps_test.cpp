@@ -104,6 +104,42 @@ TEST_F(MenuTapsTest, TheLetterContinuesOnlyOnceMoreThanTwentyCharactersAreTyped)
   EXPECT_TRUE(Utils::FindChild(Global::Effects, "Cell")->ActiveSelf()) << "the phone comes out";
 }
 
+// A letter shorter than twenty characters, or one whose text is missing from
+// the text file and shows its key, leads on once it is typed whole.
+TEST_F(MenuTapsTest, AShortOrMissingLetterLeadsOnOnceTypedWhole) {
+  for (int night : {3, 4}) {  // the texts have "mail3" (12 characters) and no "mail4"
+    OpenMenu(night);
+    SceneController::selnight = night;
+    audio.ClearCalls();
+    Tap(In("motel_day", "dver_play"));
+    Idle();
+    ASSERT_EQ(Current(), "scene_mail") << night;
+    eng::Node* ambience = In("scene_mail", "ambience");
+    if (night == 3) {  // the key alone is typed whole before the fade-in ends
+      Tap(ambience);
+      EXPECT_EQ(Plays("paper"), 0) << "not before it is typed whole";
+    }
+    Seconds(1.5);
+    Tap(ambience);
+    EXPECT_EQ(Plays("paper"), 1) << night;
+    Idle();
+    EXPECT_EQ(Current(), "motel_center") << night;
+    ShowOnly("motel_day");
+  }
+}
+
+TEST_F(MenuTapsTest, WithoutAPhoneNoNightStartsAndTheMenuStays) {
+  OpenMenu(3);
+  Global::Cell = nullptr;  // an overlay authored without its phone
+  for (const char* door : {"dver_play", "dver_survival"}) {
+    Tap(In("motel_day", door));
+    Seconds(1);
+    EXPECT_EQ(Current(), "motel_day") << door;
+    EXPECT_FALSE(Cc()->inblack) << door;
+  }
+  EXPECT_EQ(Plays("locked"), 2);
+}
+
 TEST_F(MenuTapsTest, SurvivalShowsTheCalendarPageWithTheDayBlinking) {
   eng::GlobalPrefs().SetInt(pref::kDate, 31);
   OpenMenu(3);

@@ -1,5 +1,9 @@
 #include "engine/scene/field_reader.h"
 
+#include <limits>
+
+#include "engine/core/log.h"
+
 namespace eng {
 
 void FieldReader::Fail(const char* key, const std::string& what) const {
@@ -23,7 +27,21 @@ int FieldReader::Int(const char* key, int def) const {
   auto* v = Get(key);
   if (!v) return def;
   if (!v->is_number()) Fail(key, "expected an integer");
-  return int(v->get<double>());
+  // A number past int's range is out of range for every field; clamped
+  // before the conversion, which would otherwise be undefined.
+  double d = v->get<double>();
+  if (d <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (d >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return int(d);
+}
+
+int FieldReader::IntIn(const char* key, int def, int lo, int hi) const {
+  int n = Int(key, def);
+  if (n >= lo && n <= hi) return n;
+  int used = n < lo ? lo : hi;
+  Log(file_ + ": " + place_ + "/" + key + ": " + std::to_string(n) + " is outside " + std::to_string(lo) +
+      " to " + std::to_string(hi) + "; using " + std::to_string(used));
+  return used;
 }
 
 bool FieldReader::Bool(const char* key, bool def) const {

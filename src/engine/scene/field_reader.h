@@ -23,6 +23,9 @@ class FieldReader {
   bool Has(const char* key) const { return j_.is_object() && j_.contains(key); }
   float Float(const char* key, float def) const;
   int Int(const char* key, int def) const;
+  // For a count that sizes a buffer or a loop: a value outside lo..hi is
+  // logged with its place and used clamped, so the scene still loads.
+  int IntIn(const char* key, int def, int lo, int hi) const;
   bool Bool(const char* key, bool def) const;
   std::string String(const char* key, const std::string& def) const;
   Vec2 V2(const char* key, Vec2 def) const;

@@ -14,9 +14,12 @@ Layer LayerFromName(const std::string& name) {
 
 const char* LayerName(Layer layer) {
   switch (layer) {
-    case Layer::Default: return "Default";
-    case Layer::UI: return "UI";
-    default: return "";
+    case Layer::Default:
+      return "Default";
+    case Layer::UI:
+      return "UI";
+    default:
+      return "";
   }
 }
 

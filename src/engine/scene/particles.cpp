@@ -13,7 +13,7 @@ void Particles::Load(const FieldReader& r) {
   order = r.Int("order", 0);
   startColor = r.Col("startColor", Color{});
   rate = r.Float("rate", 10);
-  burst = r.Int("burst", 0);
+  burst = r.IntIn("burst", 0, 0, kMaxParticles);
   lifetime = r.V2("lifetime", {1, 1});
   speed = r.V2("speed", {1, 1});
   angle = r.V2("angle", {0, 360});
@@ -22,7 +22,7 @@ void Particles::Load(const FieldReader& r) {
   stretch = r.Float("stretch", 0);
   gravity = r.V2("gravity", {0, 0});
   area = r.V2("area", {0, 0});
-  max = r.Int("max", 200);
+  max = r.IntIn("max", 200, 0, kMaxParticles);
   loop = r.Bool("loop", true);
   fade = r.Bool("fade", true);
   duration = r.Float("duration", 1);

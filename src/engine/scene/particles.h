@@ -25,7 +25,8 @@ class Particles : public ComponentOf<Particles> {
   int order = 0;
   Color startColor;
   float rate = 10;  // particles a second
-  int burst = 0;    // particles at start (and at each loop of a non-looping effect when replayed)
+  static constexpr int kMaxParticles = 10000;
+  int burst = 0;  // particles at start (and at each loop of a non-looping effect when replayed)
   Vec2 lifetime{1, 1}, speed{1, 1}, angle{0, 360}, size{0.1f, 0.1f}, spin{0, 0};
   float stretch = 0;  // quad length along the velocity, as a factor of speed
   Vec2 gravity, area;

@@ -33,7 +33,8 @@ std::vector<RayHit> RaycastAll(const World& world, const RayQuery& q) {
       if (auto h = RaycastBox(*box, q.origin, q.dir)) hits.push_back(*h);
     }
   });
-  std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
   return hits;
 }
 

@@ -25,7 +25,8 @@ std::unique_ptr<Node> SceneLoader::Include(const std::string& path, Layer inheri
   }
   auto text = read_(path);
   if (!text) {
-    Error(path + ": scene file not found" + (includeStack_.empty() ? "" : " (included by " + includeStack_.back() + ")"));
+    Error(path + ": scene file not found" +
+          (includeStack_.empty() ? "" : " (included by " + includeStack_.back() + ")"));
     return nullptr;
   }
   includeStack_.push_back(path);
@@ -75,8 +76,16 @@ std::unique_ptr<Node> SceneLoader::Parse(const std::string& text, const std::str
 
 std::unique_ptr<Node> SceneLoader::Build(const json& j, const std::string& file, const std::string& place,
                                          Layer inherited) {
-  auto fail = [&](const std::string& what) { throw LoadError(file + ": " + (place.empty() ? "/" : place) + ": " + what); };
+  auto fail = [&](const std::string& what) {
+    throw LoadError(file + ": " + (place.empty() ? "/" : place) + ": " + what);
+  };
   if (!j.is_object()) fail("expected a node object");
+  if (depth_ >= kMaxDepth) fail("nodes nested deeper than " + std::to_string(kMaxDepth));
+  ++depth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth_};
   FieldReader r(j, file, place);
 
   std::unique_ptr<Node> node;
@@ -89,7 +98,7 @@ std::unique_ptr<Node> SceneLoader::Build(const json& j, const std::string& file,
   if (r.Has("include")) {
     std::string inc = r.String("include", "");
     node = Include(inc, inherited);  // without a layer of its own, the included tree takes its parent's
-    if (!node) return nullptr;  // reported; the including tree loads without it
+    if (!node) return nullptr;       // reported; the including tree loads without it
     if (r.Has("layer")) {
       // An explicit layer on the include applies to the whole included tree.
       std::function<void(Node&)> set = [&](Node& n) {
@@ -115,7 +124,8 @@ std::unique_ptr<Node> SceneLoader::Build(const json& j, const std::string& file,
         if (!c) {
           auto inert = std::make_unique<InertComponent>();
           inert->typeName = type;
-          if (inert_.insert(type).second && logErrors) Log("component type " + type + " has no code yet; kept as data");
+          if (inert_.insert(type).second && logErrors)
+            Log("component type " + type + " has no code yet; kept as data");
           c = std::move(inert);
         }
         c->Load(cr);

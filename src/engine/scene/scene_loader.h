@@ -44,6 +44,12 @@ class SceneLoader {
   ReadText read_;
   std::vector<std::string> errors_;
   std::vector<std::string> includeStack_;
+  // Nodes being built, the outermost first, across includes: a tree deeper
+  // than any scene needs is refused before it can exhaust the stack.
+  int depth_ = 0;
+
+ public:
+  static constexpr int kMaxDepth = 128;
   std::set<std::string> inert_;
 };
 

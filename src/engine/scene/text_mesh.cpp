@@ -22,8 +22,9 @@ TextAlignment AlignFrom(const FieldReader& r) {
   r.Fail("align", "expected left, center or right");
 }
 TextAnchor AnchorFrom(const FieldReader& r) {
-  static const char* names[] = {"upper_left",  "upper_center",  "upper_right", "middle_left", "middle_center",
-                                "middle_right", "lower_left", "lower_center", "lower_right"};
+  static const char* names[] = {"upper_left",  "upper_center",  "upper_right",
+                                "middle_left", "middle_center", "middle_right",
+                                "lower_left",  "lower_center",  "lower_right"};
   std::string a = r.String("anchor", "middle_center");
   for (int i = 0; i < 9; ++i)
     if (a == names[i]) return TextAnchor(i);

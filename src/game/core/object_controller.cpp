@@ -23,7 +23,7 @@ void ObjectController::Load(const eng::FieldReader& r) {
   closed = r.Bool("closed", false);
   protect = r.Bool("protect", false);
   rescode = r.String("rescode", "0000");
-  p = r.Int("p", -1);
+  p = r.IntIn("p", -1, -1, 2);  // the hidden digit is one of the first three
   toc = r.Col("toc", eng::Color{});
 }
 

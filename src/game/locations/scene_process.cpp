@@ -4,12 +4,15 @@
 // the two ways out of the level.
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/prefs/global_prefs.h"
 #include "engine/scene/text_mesh.h"
 #include "engine/scene/world.h"
 #include "engine/text/utf8.h"
 #include "game/core/game_boot.h"
 #include "game/core/global.h"
+#include "game/core/locale.h"
+#include "game/core/object_controller.h"
 #include "game/core/pref_keys.h"
 #include "game/core/sound.h"
 #include "game/core/text_controller.h"
@@ -52,12 +55,29 @@ SceneController* Open(SceneController& from, const char* name) {
   return to;
 }
 
-// Characters the letter shows now: a tap continues only once it has
-// typed more than 20 of them (a calendar page is long enough at once).
-std::size_t LetterShown(SceneController& mail) {
+// A tap continues once the letter has typed more than 20 characters (a
+// calendar page is long enough at once), or all of a shorter text: a letter
+// whose text is missing from the text file shows its key and still leads on.
+bool LetterReadable(SceneController& mail) {
   eng::Node* label = Utils::FindChild(mail.GetNode(), "label_textmail");
   auto* text = label ? label->Get<eng::TextMesh>() : nullptr;
-  return text ? eng::Utf8Length(text->text) : 0;
+  if (!text) return false;
+  std::size_t shown = eng::Utf8Length(text->text);
+  if (shown > 20) return true;
+  auto* tc = label->Get<TextController>();
+  if (!tc || !tc->oc) return false;
+  std::size_t whole = eng::Utf8Length(eng::ToUpperUtf8(Locale::Instance().Get(tc->oc->resource)));
+  return shown > 0 && shown >= whole;
+}
+
+// A night runs on the phone: its clock ends the night. A level whose overlay
+// lacks it keeps the player on the menu rather than in a night without end.
+bool NightCanStart() {
+  if (Global::Cell) return true;
+  static bool told = false;
+  if (!told) eng::Log("night: the overlay has no phone (Effects/Cell); no night can start");
+  told = true;
+  return false;
 }
 
 void StopOwned(const char* kind, eng::Node* owner) {
@@ -84,7 +104,7 @@ eng::Routine SceneController::Process(eng::Node* t) {
     Global::CP->Run(Reload().Kind("Reload"));
   }
 
-  if (s == "scene_mail" && Has(n, "ambience") && LetterShown(*this) > 20) {
+  if (s == "scene_mail" && Has(n, "ambience") && LetterReadable(*this)) {
     if (Global::Sound) {
       // The ticking of the typewriter and the letter's voice.
       Global::Sound->StopCon("tick");
@@ -116,6 +136,14 @@ eng::Routine SceneController::Process(eng::Node* t) {
         selbest = 0;
         best->BestSel(0);
       }
+    }
+
+    const bool door =
+        Has(n, "dver_play") || Has(n, "frame_play") || Has(n, "dver_survival") || Has(n, "frame_survival");
+    if (door && !NightCanStart()) {
+      Play("locked");
+      co_await eng::NextFrame();
+      co_return;
     }
 
     if (Has(n, "dver_play") || Has(n, "frame_play")) {

@@ -13,7 +13,7 @@ namespace game {
 
 void GestureController::Load(const eng::FieldReader& r) {
   maxtime = r.Float("maxtime", 0.4f);
-  numsamples = r.Int("numsamples", 10);
+  numsamples = r.IntIn("numsamples", 10, 1, 1000);
 }
 
 eng::Vec2 GestureController::Fling() {
