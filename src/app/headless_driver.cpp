@@ -1,5 +1,6 @@
 #include "app/headless_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -63,13 +64,46 @@ bool HeadlessDriver::Expired() const {
   return options_.maxSeconds >= 0 && host_.GetWorld().Time() >= options_.maxSeconds - 1e-9;
 }
 
+void HeadlessDriver::Schedule(eng::PointerEvent::Kind kind, eng::Vec2 px, double time) {
+  eng::PointerEvent e{kind, px, time};
+  lastPos_ = px;
+  auto at = std::upper_bound(
+      scheduled_.begin(), scheduled_.end(), e,
+      [](const eng::PointerEvent& a, const eng::PointerEvent& b) { return a.time < b.time; });
+  scheduled_.insert(at, e);
+}
+
 void HeadlessDriver::Step() {
+  // The events due by the frame's start, as a platform gathers them between frames.
+  std::size_t due = 0;
+  bool down = pointer_.held && !pointer_.released;
+  for (; due < scheduled_.size() && scheduled_[due].time <= now_ + 1e-9; ++due) {
+    const eng::PointerEvent& e = scheduled_[due];
+    // As the platforms' tracker: one pointer, moves only while it is down.
+    if (e.kind == eng::PointerEvent::kDown ? down : !down) {
+      if (e.kind != eng::PointerEvent::kDown) pointer_.pos = e.pos;
+      continue;
+    }
+    pointer_.pos = e.pos;
+    if (e.kind == eng::PointerEvent::kDown) pointer_.pressed = down = true;
+    if (e.kind == eng::PointerEvent::kUp) {
+      pointer_.released = true;
+      down = false;
+    }
+    pointer_.events.push_back(e);
+  }
+  scheduled_.erase(scheduled_.begin(), scheduled_.begin() + long(due));
+  pointer_.held = down || pointer_.pressed;
+
   eng::FrameInput in;
   in.pointer = pointer_;
   in.width = options_.width;
   in.height = options_.height;
   host_.Frame(in, dt_);
+  now_ += dt_;
   pointer_.pressed = pointer_.released = false;
+  pointer_.held = down;
+  pointer_.events.clear();
   if (host_.Failed() && exit_ == kExitOk) {
     Trace("error", {{"msg", host_.Failure()}});
     exit_ = kExitGameFailed;
@@ -83,14 +117,18 @@ std::string HeadlessDriver::Tap(const std::string& name, double hold) {
   eng::Node* hit = PickAt(host_.GetWorld(), vp);
   Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
   if (hit != node) return "tap " + name + " hits " + (hit ? hit->Name() : std::string("nothing"));
-  pointer_ = {true, false, true, {vp.x * options_.width, vp.y * options_.height}};
+  Press({vp.x * options_.width, vp.y * options_.height});
   Step();
   for (int i = 1; i < int(std::lround(hold / dt_)); ++i) Step();
-  pointer_.held = false;
-  pointer_.released = true;
+  Release();
   Step();
   return "";
 }
+
+// A finger reports its movements 120 times a second whatever the frame rate,
+// so a swipe at 10 frames a second hands each frame a dozen timed movements
+// and one at 144 leaves some frames without any.
+constexpr double kSwipeSeconds = 0.2, kFingerRate = 120;
 
 std::string HeadlessDriver::Swipe(const std::string& dir, const std::string& name) {
   eng::Vec2 from{0.5f, 0.5f};
@@ -109,18 +147,14 @@ std::string HeadlessDriver::Swipe(const std::string& dir, const std::string& nam
     d = {0, -0.5f};
   else
     return "swipe takes left, right, up or down";
-  int frames = std::max(2, int(std::lround(0.2 / dt_)));
   auto px = [&](eng::Vec2 v) { return eng::Vec2{v.x * options_.width, v.y * options_.height}; };
-  pointer_ = {true, false, true, px(from)};
-  Step();
-  for (int i = 1; i < frames; ++i) {
-    pointer_.pos = px(from + d * (float(i) / float(frames)));
-    Step();
-  }
-  pointer_.pos = px(from + d);
-  pointer_.held = false;
-  pointer_.released = true;
-  Step();
+  const int moves = int(std::lround(kSwipeSeconds * kFingerRate));
+  const double start = now_;
+  Schedule(eng::PointerEvent::kDown, px(from), start);
+  for (int i = 1; i < moves; ++i)
+    Schedule(eng::PointerEvent::kMove, px(from + d * (float(i) / float(moves))), start + i / kFingerRate);
+  Schedule(eng::PointerEvent::kUp, px(from + d), start + kSwipeSeconds);
+  while (!scheduled_.empty() && exit_ == kExitOk) Step();
   return "";
 }
 
@@ -173,25 +207,23 @@ std::string HeadlessDriver::Execute(const Line& line) {
     if (!args(2, 2) || !Number(w[1], x) || !Number(w[2], y)) return usage("tapxy X Y");
     eng::Node* hit = PickAt(world, {float(x), float(y)});
     Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
-    pointer_ = {true, false, true, {float(x) * options_.width, float(y) * options_.height}};
+    Press({float(x) * options_.width, float(y) * options_.height});
     Step();
-    pointer_.held = false;
-    pointer_.released = true;
+    Release();
     Step();
   } else if (cmd == "swipe") {
     if (!args(1, 2)) return usage("swipe left|right|up|down [NAME]");
     return Swipe(w[1], w.size() > 2 ? w[2] : "");
   } else if (cmd == "press" || cmd == "move") {
     if (!args(2, 2) || !Number(w[1], x) || !Number(w[2], y)) return usage("press|move X Y");
-    pointer_.pos = {float(x) * options_.width, float(y) * options_.height};
-    if (cmd == "press") {
-      pointer_.pressed = true;
-      pointer_.held = true;
-    }
+    eng::Vec2 p{float(x) * options_.width, float(y) * options_.height};
+    if (cmd == "press")
+      Press(p);
+    else
+      MoveTo(p);
   } else if (cmd == "release") {
     if (!args(0, 0)) return usage("release");
-    pointer_.released = true;
-    pointer_.held = false;
+    Release();
   } else if (cmd == "clock") {
     if (!args(1, 1) || !Number(w[1], x)) return usage("clock S");
     // The night clock is a float of seconds: beyond a day's worth it would

@@ -30,6 +30,13 @@ class HeadlessDriver {
   std::string Tap(const std::string& name, double holdSeconds);
   std::string Swipe(const std::string& dir, const std::string& name);
   std::string Shot(const std::string& name);
+  // The pointer as a device reports it: each change with its time on the
+  // driver's clock (seconds of frames run), handed to the first frame that
+  // starts at or after that time.
+  void Schedule(eng::PointerEvent::Kind kind, eng::Vec2 px, double time);
+  void Press(eng::Vec2 px) { Schedule(eng::PointerEvent::kDown, px, now_); }
+  void MoveTo(eng::Vec2 px) { Schedule(eng::PointerEvent::kMove, px, now_); }
+  void Release() { Schedule(eng::PointerEvent::kUp, lastPos_, now_); }
   void Step();
   bool Expired() const;
   void Trace(const std::string& ev, nlohmann::json fields);
@@ -38,7 +45,9 @@ class HeadlessDriver {
   GameHost& host_;
   std::ofstream trace_;
   eng::PointerFrame pointer_;
-  double dt_;
+  std::vector<eng::PointerEvent> scheduled_;  // in order of time
+  eng::Vec2 lastPos_;                         // of the latest event scheduled
+  double dt_, now_ = 0;
   int exit_ = kExitOk;
 };
 

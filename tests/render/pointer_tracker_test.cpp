@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/platform/sdl/frame_clock.h"
 
 namespace eng {
@@ -11,15 +13,15 @@ constexpr PointerTracker::Source kFinger = 7, kOtherFinger = 8;
 
 TEST(PointerTracker, PressHoldRelease) {
   PointerTracker t;
-  t.Down(PointerTracker::kMouse, {10, 20});
+  t.Down(PointerTracker::kMouse, {10, 20}, 0.0);
   PointerFrame f = t.TakeFrame();
   EXPECT_TRUE(f.pressed && f.held && !f.released);
   EXPECT_EQ(f.pos, (Vec2{10, 20}));
-  t.Move(PointerTracker::kMouse, {15, 25});
+  t.Move(PointerTracker::kMouse, {15, 25}, 0.0);
   f = t.TakeFrame();
   EXPECT_TRUE(!f.pressed && f.held && !f.released);
   EXPECT_EQ(f.pos, (Vec2{15, 25}));
-  t.Up(PointerTracker::kMouse, {16, 26});
+  t.Up(PointerTracker::kMouse, {16, 26}, 0.0);
   f = t.TakeFrame();
   EXPECT_TRUE(!f.pressed && !f.held && f.released);
   EXPECT_EQ(f.pos, (Vec2{16, 26}));
@@ -29,8 +31,8 @@ TEST(PointerTracker, PressHoldRelease) {
 
 TEST(PointerTracker, PressAndReleaseBetweenTwoFramesAreBothSeen) {
   PointerTracker t;
-  t.Down(kFinger, {1, 1});
-  t.Up(kFinger, {2, 2});
+  t.Down(kFinger, {1, 1}, 0.0);
+  t.Up(kFinger, {2, 2}, 0.0);
   PointerFrame f = t.TakeFrame();
   EXPECT_TRUE(f.pressed && f.released && f.held);
   f = t.TakeFrame();
@@ -39,17 +41,17 @@ TEST(PointerTracker, PressAndReleaseBetweenTwoFramesAreBothSeen) {
 
 TEST(PointerTracker, TheFirstSourceOwnsThePointerUntilItLetsGo) {
   PointerTracker t;
-  t.Down(kFinger, {1, 1});
-  t.Down(PointerTracker::kMouse, {50, 50});  // the same touch reported as a click
-  t.Down(kOtherFinger, {60, 60});
-  t.Move(kOtherFinger, {70, 70});
-  t.Move(PointerTracker::kMouse, {80, 80});
+  t.Down(kFinger, {1, 1}, 0.0);
+  t.Down(PointerTracker::kMouse, {50, 50}, 0.0);  // the same touch reported as a click
+  t.Down(kOtherFinger, {60, 60}, 0.0);
+  t.Move(kOtherFinger, {70, 70}, 0.0);
+  t.Move(PointerTracker::kMouse, {80, 80}, 0.0);
   PointerFrame f = t.TakeFrame();
   EXPECT_EQ(f.pos, (Vec2{1, 1}));
-  t.Up(PointerTracker::kMouse, {50, 50});
-  t.Up(kOtherFinger, {60, 60});
+  t.Up(PointerTracker::kMouse, {50, 50}, 0.0);
+  t.Up(kOtherFinger, {60, 60}, 0.0);
   EXPECT_TRUE(t.TakeFrame().held);
-  t.Up(kFinger, {3, 3});
+  t.Up(kFinger, {3, 3}, 0.0);
   f = t.TakeFrame();
   EXPECT_TRUE(f.released && !f.held);
   EXPECT_EQ(f.pos, (Vec2{3, 3}));
@@ -57,15 +59,54 @@ TEST(PointerTracker, TheFirstSourceOwnsThePointerUntilItLetsGo) {
 
 TEST(PointerTracker, HoverMovesOnlyWithTheMouseAndCancelReleases) {
   PointerTracker t;
-  t.Move(kFinger, {5, 5});
+  t.Move(kFinger, {5, 5}, 0.0);
   EXPECT_EQ(t.TakeFrame().pos, (Vec2{0, 0}));
-  t.Move(PointerTracker::kMouse, {5, 5});
+  t.Move(PointerTracker::kMouse, {5, 5}, 0.0);
   EXPECT_EQ(t.TakeFrame().pos, (Vec2{5, 5}));
-  t.Down(PointerTracker::kMouse, {5, 5});
+  t.Down(PointerTracker::kMouse, {5, 5}, 0.0);
   t.TakeFrame();
-  t.Cancel();
+  t.Cancel(0.0);
   PointerFrame f = t.TakeFrame();
   EXPECT_TRUE(f.released && !f.held);
+}
+
+// A whole fling between two frames reaches the game move by move, each with
+// the device's time; the pointer's state is its end.
+TEST(PointerTracker, EveryChangeSinceTheLastFrameKeepsItsOwnTime) {
+  using K = PointerEvent::Kind;
+  PointerTracker t;
+  t.Move(PointerTracker::kMouse, {1, 1}, 0.5);  // hovering: no event
+  t.Down(kFinger, {10, 10}, 1.00);
+  t.Move(kOtherFinger, {99, 99}, 1.01);  // not the owner
+  t.Move(kFinger, {20, 10}, 1.02);
+  t.Move(kFinger, {30, 10}, 1.01);  // a clock that steps back is held at its latest time
+  t.Up(kFinger, {40, 10}, 1.05);
+  t.Down(kFinger, {5, 5}, 1.08);
+  PointerFrame f = t.TakeFrame();
+  EXPECT_TRUE(f.pressed && f.released && f.held);
+  EXPECT_EQ(f.pos, (Vec2{5, 5}));
+  struct Want {
+    K kind;
+    Vec2 pos;
+    double time;
+  };
+  const Want want[] = {{K::kDown, {10, 10}, 1.00},
+                       {K::kMove, {20, 10}, 1.02},
+                       {K::kMove, {30, 10}, 1.02},
+                       {K::kUp, {40, 10}, 1.05},
+                       {K::kDown, {5, 5}, 1.08}};
+  ASSERT_EQ(f.events.size(), std::size(want));
+  for (std::size_t i = 0; i < f.events.size(); ++i) {
+    EXPECT_EQ(f.events[i].kind, want[i].kind) << i;
+    EXPECT_EQ(f.events[i].pos, want[i].pos) << i;
+    EXPECT_DOUBLE_EQ(f.events[i].time, want[i].time) << i;
+  }
+  EXPECT_TRUE(t.TakeFrame().events.empty()) << "each change is handed over once";
+  t.Cancel(2.0);
+  f = t.TakeFrame();
+  ASSERT_EQ(f.events.size(), 1u);
+  EXPECT_EQ(f.events[0].kind, K::kUp);
+  EXPECT_EQ(f.events[0].pos, (Vec2{5, 5}));
 }
 
 TEST(FrameClock, CapsStallsAndSkipsPausedTime) {

@@ -68,14 +68,18 @@ class PointerTest : public ViewTest {
 TEST_F(PointerTest, SamplerGivesAFlingOnlyInTheFrameAShortGestureEnds) {
   cc->nocontrol = true;  // the sampler is driven by hand here, at the frame time of 1/60 s
   auto& g = *Global::Gesture;
+  double t = 0;
   auto at = [&](bool pressed, bool held, bool released, eng::Vec2 vp) {
-    eng::Input().pointer = {pressed, released, held, {vp.x * 1600, vp.y * 900}};
+    eng::Input().pointer = PointerAt(pressed, held, released, vp, t);
+    t += kDt;
     return g.Fling();
   };
   const eng::Vec2 none{0, 0};
-  // Pressed and released within one frame: a single sample, no fling.
-  EXPECT_EQ(at(true, false, true, kCentre), none);
-  EXPECT_EQ(g.samples.size(), 1u);
+  // Pressed and released at one instant: the press's sample and the
+  // release's span no time, so no fling.
+  EXPECT_EQ(at(true, true, true, kCentre), none);
+  EXPECT_EQ(g.samples.size(), 2u);
+  EXPECT_TRUE(g.pressed && g.released && g.held);
 
   // Half the screen in 0.2 s: about 2500 thousandths per second, leftwards.
   EXPECT_EQ(at(true, true, false, {0.75f, 0.5f}), none);

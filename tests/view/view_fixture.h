@@ -79,12 +79,22 @@ class ViewTest : public GameTest {
     for (int i = 0; i < 600 && (cc->inflip || cc->inblack); ++i) Frame();
   }
 
-  // One frame with the pointer in this state at a viewport point.
+  // One frame with the pointer in this state at a viewport point, reported
+  // as a device does: a press, a movement while held, a release, each at the
+  // frame's start on the game clock.
   void Pointer(bool pressed, bool held, bool released, eng::Vec2 vp) {
-    eng::Input().pointer = {
-        pressed, released, held, {vp.x * float(eng::Input().width), vp.y * float(eng::Input().height)}};
+    eng::Input().pointer = PointerAt(pressed, held, released, vp, world->Time());
     Frame(kDt);
     eng::Input().pointer.pressed = eng::Input().pointer.released = false;
+    eng::Input().pointer.events.clear();
+  }
+  static eng::PointerFrame PointerAt(bool pressed, bool held, bool released, eng::Vec2 vp, double time) {
+    eng::Vec2 px{vp.x * float(eng::Input().width), vp.y * float(eng::Input().height)};
+    eng::PointerFrame f{pressed, released, held, px, {}};
+    if (pressed) f.events.push_back({eng::PointerEvent::kDown, px, time});
+    if (held && !pressed) f.events.push_back({eng::PointerEvent::kMove, px, time});
+    if (released) f.events.push_back({eng::PointerEvent::kUp, px, time});
+    return f;
   }
   void Tap(eng::Vec2 vp) {
     Pointer(true, true, false, vp);

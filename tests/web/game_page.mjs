@@ -199,29 +199,24 @@ export class GamePage {
   async settle() { await this.waitForFrames((await this.clock()).frames + 3); }
 
   // A finger fling across half the screen in 0.15 s, from the node's point or
-  // the centre. The page sends the touches itself on a timer, so that the
-  // fling is as quick as a finger's however slowly the test's calls arrive.
+  // the centre. The touches go through the browser's own input (DevTools)
+  // as a touch screen's do, each stamped with its time, a movement every
+  // 15 ms: to the game the fling lasts 0.15 s however slowly these calls
+  // arrive or the page draws its frames (a 2-core machine draws few).
   async swipe(dir, from) {
     const box = await this.page.locator('#canvas').boundingBox();
     const start = from ? await this.pointOf(from) : { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     const [dx, dy] = { left: [-0.5, 0], right: [0.5, 0], up: [0, -0.5], down: [0, 0.5] }[dir];
-    await this.evaluate(({ x, y, w, h }) => new Promise((resolve) => {
-      const canvas = document.getElementById('canvas');
-      const at = (k) => new Touch({ identifier: 3, target: canvas, clientX: x + w * k, clientY: y + h * k });
-      const send = (type, k, down) => canvas.dispatchEvent(new TouchEvent(type, {
-        touches: down ? [at(k)] : [], targetTouches: down ? [at(k)] : [], changedTouches: [at(k)],
-        bubbles: true, cancelable: true,
-      }));
-      send('touchstart', 0, true);
-      const t0 = performance.now();
-      const step = () => {
-        const k = Math.min(1, (performance.now() - t0) / 150);
-        send('touchmove', k, true);
-        if (k < 1) setTimeout(step, 16);
-        else { send('touchend', 1, false); resolve(); }
-      };
-      setTimeout(step, 16);
-    }), { x: start.x, y: start.y, w: dx * box.width, h: dy * box.height });
+    const steps = 10;
+    const t0 = Date.now() / 1000;
+    const at = (k) => [{ x: start.x + dx * box.width * k, y: start.y + dy * box.height * k, id: 3 }];
+    await this.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0), timestamp: t0 });
+    for (let i = 1; i <= steps; ++i) {
+      await this.session.send('Input.dispatchTouchEvent', {
+        type: 'touchMove', touchPoints: at(i / steps), timestamp: t0 + 0.015 * i,
+      });
+    }
+    await this.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [], timestamp: t0 + 0.15 });
     await this.settle();
   }
 }

@@ -6,12 +6,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
+
+// One change of the pointer as the device reported it, with the device's own
+// time of it: a fling that spans a single slow frame is still a fling.
+struct PointerEvent {
+  enum Kind { kDown, kMove, kUp };
+  Kind kind = kMove;
+  Vec2 pos;         // pixels, origin at the bottom left of the screen
+  double time = 0;  // seconds on the platform's clock; only differences count
+};
 
 // The one pointer (a touch or the mouse's first button) as seen by one frame.
 // A press and a release that both happen between two frames are both reported.
@@ -20,6 +30,9 @@ struct PointerFrame {
   bool released = false;  // went up since the previous frame
   bool held = false;      // down at the end of the frame's input (true in the frame of the press)
   Vec2 pos;               // pixels, origin at the bottom left of the screen
+  // Every press, movement while down and release since the previous frame, in
+  // order. Movements of a pointer that is up (the mouse hovering) are not here.
+  std::vector<PointerEvent> events;
 };
 
 struct FrameInput {

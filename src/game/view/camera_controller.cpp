@@ -68,15 +68,17 @@ void CameraController::Update() {
   if (eng::Input().resized) FitScreen();
   if (nocontrol) return;
   inmap = (Global::Map && Active(Global::Map->GetNode())) || (Global::DVR && Active(Global::DVR->GetNode()));
-  eng::Vec2 v = Global::Gesture ? Global::Gesture->Fling() : eng::Vec2{};
+  if (!Global::Gesture) return;
+  GestureController& g = *Global::Gesture;
+  eng::Vec2 v = g.Fling();
   if (inflip || inblack) return;
 
-  const eng::PointerFrame& pointer = eng::Input().pointer;
-  eng::Vec2 vp = eng::Input().ViewportPos();
-  if (pointer.pressed) {
+  // The press is picked where the finger came down, which on a slow frame
+  // may be far from where it is by the time the frame runs.
+  if (g.pressed) {
     oclick = oclickui = nullptr;
-    oclickui = PickOverlay(vp);
-    if (!oclickui) oclick = PickWorld(vp);
+    oclickui = PickOverlay(g.presspos);
+    if (!oclickui) oclick = PickWorld(g.presspos);
   }
 
   if (v.SqrLength() >= 1e-10f) {
@@ -89,10 +91,11 @@ void CameraController::Update() {
   // A fling is never also a tap.
   if (std::fabs(v.x) >= fvel || std::fabs(v.y) >= fvel) return;
 
-  if (pointer.held && !inmap && oclick)
+  if (g.held && !inmap && oclick)
     if (auto* oc = oclick->Get<ObjectController>()) oc->drag = true;
 
-  if (!pointer.released || !Global::Gesture || Global::Gesture->dragdistance.Length() >= 0.02f) return;
+  if (!g.released || g.dragdistance.Length() >= 0.02f) return;
+  eng::Vec2 vp = g.pos;
 
   // A tap anywhere closes the info panel and does nothing else.
   if (Active(Global::Info)) {

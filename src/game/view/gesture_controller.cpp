@@ -16,32 +16,51 @@ void GestureController::Load(const eng::FieldReader& r) {
   numsamples = r.IntIn("numsamples", 10, 1, 1000);
 }
 
-eng::Vec2 GestureController::Fling() {
+bool GestureController::Take(const eng::PointerEvent& e, eng::Vec2& fling) {
   const auto& in = eng::Input();
-  eng::Vec2 pos = in.ViewportPos();
-  float dt = GetWorld().DeltaTime();
-  if (in.pointer.pressed) {
+  eng::Vec2 p{in.width > 0 ? e.pos.x / float(in.width) : 0, in.height > 0 ? e.pos.y / float(in.height) : 0};
+  if (e.kind == eng::PointerEvent::kDown) {
     samples.clear();
     dragtime = 0;
     dragdistance = {0, 0};
-    dragstartpos = pos;
+    dragstartpos = presspos = pos = p;
+    presstime_ = e.time;
+    samples.push_back({{0, 0}, 0});
+    down_ = pressed = true;
+    return false;
   }
-  // The frame of the press counts as held.
-  if (in.pointer.held || (in.pointer.pressed && !in.pointer.released)) {
-    eng::Vec2 d = pos - dragstartpos;
-    dragstartpos = pos;
-    dragdistance += d;
-    samples.push_back({d, dragtime});
-    dragtime += dt;
+  if (!down_) return false;
+  eng::Vec2 d = p - dragstartpos;
+  dragstartpos = pos = p;
+  dragdistance += d;
+  dragtime = float(std::max(0.0, e.time - presstime_));
+  samples.push_back({d, dragtime});
+  if (e.kind != eng::PointerEvent::kUp) return false;
+  down_ = false;
+  released = true;
+  eng::Vec2 a = CalcAverage();
+  if (dragtime <= maxtime) fling = a;
+  return true;
+}
+
+eng::Vec2 GestureController::Fling() {
+  // A frame without a call (input switched off) drops what was waiting: the
+  // pointer is not sampled then at all.
+  std::uint64_t frame = GetWorld().FrameCount();
+  if (frame != lastFrame_ + 1) pending_.clear();
+  lastFrame_ = frame;
+  const auto& events = eng::Input().pointer.events;
+  pending_.insert(pending_.end(), events.begin(), events.end());
+
+  pressed = released = false;
+  eng::Vec2 fling{0, 0};
+  while (!pending_.empty()) {
+    eng::PointerEvent e = pending_.front();
+    pending_.pop_front();
+    if (Take(e, fling)) break;
   }
-  if (in.pointer.released) {
-    eng::Vec2 d = pos - dragstartpos;
-    dragdistance += d;
-    samples.push_back({d, dragtime});
-    eng::Vec2 a = CalcAverage();
-    if (dragtime <= maxtime) return a;
-  }
-  return {0, 0};
+  held = down_ || pressed;
+  return fling;
 }
 
 eng::Vec2 GestureController::CalcAverage() const {

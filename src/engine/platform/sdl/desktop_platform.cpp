@@ -98,6 +98,11 @@ class DesktopPlatform final : public Platform {
   bool Paused() const { return minimised_ || !focused_ || background_; }
 
   static double Seconds(Uint64 counter) { return double(counter) / double(SDL_GetPerformanceFrequency()); }
+  // The pointer's clock: SDL stamps each event in milliseconds of SDL_GetTicks
+  // when it is queued (as it arrives on a phone; on a desktop, when the queue
+  // is pumped).
+  static double EventTime(const SDL_Event& e) { return double(e.common.timestamp) / 1000.0; }
+  static double Now() { return double(SDL_GetTicks()) / 1000.0; }
 
   // Vsync paces the loop where the driver honours it; a driver that ignores
   // it, or a target below the display's rate, is met by sleeping.
@@ -116,7 +121,7 @@ class DesktopPlatform final : public Platform {
     if (now == was) return;
     audio_->SetPaused(now);
     if (now) {
-      pointer_.Cancel();
+      pointer_.Cancel(Now());
     } else {
       clock_.Resume();
       UpdateSize();
@@ -174,24 +179,24 @@ class DesktopPlatform final : public Platform {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          pointer_.Down(PointerTracker::kMouse, PixelsFromWindow(e.button.x, e.button.y));
+          pointer_.Down(PointerTracker::kMouse, PixelsFromWindow(e.button.x, e.button.y), EventTime(e));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          pointer_.Up(PointerTracker::kMouse, PixelsFromWindow(e.button.x, e.button.y));
+          pointer_.Up(PointerTracker::kMouse, PixelsFromWindow(e.button.x, e.button.y), EventTime(e));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
-          pointer_.Move(PointerTracker::kMouse, PixelsFromWindow(e.motion.x, e.motion.y));
+          pointer_.Move(PointerTracker::kMouse, PixelsFromWindow(e.motion.x, e.motion.y), EventTime(e));
         break;
       case SDL_FINGERDOWN:
-        pointer_.Down(e.tfinger.fingerId, PixelsFromTouch(e.tfinger.x, e.tfinger.y));
+        pointer_.Down(e.tfinger.fingerId, PixelsFromTouch(e.tfinger.x, e.tfinger.y), EventTime(e));
         break;
       case SDL_FINGERUP:
-        pointer_.Up(e.tfinger.fingerId, PixelsFromTouch(e.tfinger.x, e.tfinger.y));
+        pointer_.Up(e.tfinger.fingerId, PixelsFromTouch(e.tfinger.x, e.tfinger.y), EventTime(e));
         break;
       case SDL_FINGERMOTION:
-        pointer_.Move(e.tfinger.fingerId, PixelsFromTouch(e.tfinger.x, e.tfinger.y));
+        pointer_.Move(e.tfinger.fingerId, PixelsFromTouch(e.tfinger.x, e.tfinger.y), EventTime(e));
         break;
       default:
         break;

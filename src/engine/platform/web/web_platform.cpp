@@ -140,7 +140,7 @@ class WebPlatform final : public Platform {
     // Open measures the screen before the audio exists; Run applies the state.
     if (audio_) audio_->SetPaused(now);
     if (now) {
-      pointer_.Cancel();
+      pointer_.Cancel(emscripten_get_now() / 1000.0);
       if (running_) emscripten_pause_main_loop();
       Log(hidden_    ? "web: paused, the page is hidden"
           : upright_ ? "web: paused, the screen is upright"
@@ -201,6 +201,14 @@ class WebPlatform final : public Platform {
     web::OnPageHide([] { GlobalPrefs().Flush(); });
   }
 
+  // An event's timeStamp, in seconds on the clock of emscripten_get_now (both
+  // count from the page's time origin). A browser that stamps events on
+  // another clock (the epoch, as some once did) gets the time of handling.
+  static double EventTime(double stampMs) {
+    double now = emscripten_get_now();
+    return (std::fabs(now - stampMs) < 60000 ? stampMs : now) / 1000.0;
+  }
+
   // Handled touches are kept from the browser (returning true prevents the
   // default): no scrolling, pull-to-refresh, double-tap zoom, long-press menu
   // or the mouse events a browser makes up from a tap.
@@ -210,16 +218,17 @@ class WebPlatform final : public Platform {
       const EmscriptenTouchPoint& t = e->touches[i];
       if (!t.isChanged) continue;
       Vec2 pos = p.PixelsFromClient(double(t.clientX), double(t.clientY));
+      double time = EventTime(e->timestamp);
       auto id = PointerTracker::Source(t.identifier);
       switch (type) {
         case EMSCRIPTEN_EVENT_TOUCHSTART:
-          p.pointer_.Down(id, pos);
+          p.pointer_.Down(id, pos, time);
           break;
         case EMSCRIPTEN_EVENT_TOUCHMOVE:
-          p.pointer_.Move(id, pos);
+          p.pointer_.Move(id, pos, time);
           break;
         default:  // end and cancel
-          p.pointer_.Up(id, pos);
+          p.pointer_.Up(id, pos, time);
           break;
       }
     }
@@ -231,19 +240,20 @@ class WebPlatform final : public Platform {
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     auto& p = *static_cast<WebPlatform*>(self);
     Vec2 pos = p.PixelsFromClient(double(e->clientX), double(e->clientY));
+    double time = EventTime(e->timestamp);
     switch (type) {
       case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (e->button != 0) return EM_FALSE;
-        p.pointer_.Down(PointerTracker::kMouse, pos);
+        p.pointer_.Down(PointerTracker::kMouse, pos, time);
         web::UnlockAudio();
         return EM_TRUE;
       case EMSCRIPTEN_EVENT_MOUSEUP:
         if (e->button != 0) return EM_FALSE;
-        p.pointer_.Up(PointerTracker::kMouse, pos);
+        p.pointer_.Up(PointerTracker::kMouse, pos, time);
         web::UnlockAudio();
         return EM_FALSE;  // the window's other listeners still see it
       default:
-        p.pointer_.Move(PointerTracker::kMouse, pos);
+        p.pointer_.Move(PointerTracker::kMouse, pos, time);
         return EM_FALSE;
     }
   }
