@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,6 +32,14 @@ class AlarmsRoadTest : public ::testing::Test {
                                        "--size", "1600x900", "--data", (dir / "data").string()},
                                       script);
   }
+  static std::vector<std::string> Sounds(const testing_support::BinaryRun& r) {
+    std::vector<std::string> out;
+    for (const json& j : Events(r, "sound")) out.push_back(j["name"]);
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  }
   static std::vector<json> Events(const testing_support::BinaryRun& r, const std::string& ev) {
     std::vector<json> out;
     for (const json& j : r.trace)
@@ -40,6 +49,76 @@ class AlarmsRoadTest : public ::testing::Test {
 
   fs::path dir;
 };
+
+// Night 1 from the menu into the yard, then on to 1:15, when room 1's alarm
+// goes off.
+constexpr const char* kToTheFirstAlarm = R"(skip
+idle
+tap dver_play
+idle
+# the letter types itself; a tap continues once it has shown enough
+wait 3
+tap ambience
+idle
+clock 74
+wait 3
+state
+)";
+
+TEST_F(AlarmsRoadTest, AnAlarmLeftRaisedLosesTheNightWithReasonOne) {
+  auto r = Launch(std::string(kToTheFirstAlarm) + R"(clock 359
+wait 5
+idle
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  auto alarms = Events(r, "alarm");
+  ASSERT_FALSE(alarms.empty());
+  EXPECT_EQ(alarms[0]["room"], "room_1");
+  EXPECT_TRUE(alarms[0]["on"].get<bool>());
+  auto states = Events(r, "state");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["alarms"], json::array({"room_1"}));
+  std::vector<std::string> sounds = Sounds(r);
+  EXPECT_TRUE(Has(sounds, "electro"));
+  EXPECT_TRUE(Has(sounds, "alarm")) << "heard from the yard";
+
+  auto ends = Events(r, "end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["result"], "fail");
+  EXPECT_EQ(ends[0]["reason"], 1);
+  EXPECT_EQ(states[1]["scene"], "screen_failed");
+}
+
+// The player goes to the room, holds the hatch shut (the first alarm needs no
+// code) and the night is won.
+TEST_F(AlarmsRoadTest, AnAlarmClearedAtTheHatchLeavesTheNightToBeWon) {
+  auto r = Launch(std::string(kToTheFirstAlarm) + R"(show room_1 back
+idle
+hold luk 2.5
+wait 0.5
+state
+clock 360
+wait 4
+idle
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  auto alarms = Events(r, "alarm");
+  ASSERT_EQ(alarms.size(), 2u);
+  EXPECT_EQ(alarms[1]["room"], "room_1");
+  EXPECT_FALSE(alarms[1]["on"].get<bool>());
+  std::vector<std::string> sounds = Sounds(r);
+  EXPECT_TRUE(Has(sounds, "fix"));
+  EXPECT_TRUE(Has(sounds, "camout"));
+  auto states = Events(r, "state");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_TRUE(states[1]["alarms"].empty());
+  auto ends = Events(r, "end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["result"], "win");
+  EXPECT_EQ(states[2]["scene"], "screen_win");
+}
 
 // Still in the forest passage when the clock strikes six: the time-up yard,
 // then the failure screen with reason 4, and a tap leads back to the menu.

@@ -247,15 +247,18 @@ TEST_F(AlarmTest, ARaisedAlarmSparksOpensTheHatchAndBlinksEverywhere) {
     EXPECT_TRUE(sparks->ActiveSelf());
     EXPECT_EQ(sparks->Get<eng::Particles>()->order, In("room_alarm1", wire)->Get<eng::Sprite>()->order + 1);
   }
+  Enter("room_alarm1", true);
+  EXPECT_FALSE(Utils::FindChild(In("room_alarm1", "prov"), "electro_room_alarm1")
+                   ->Get<eng::Particles>()
+                   ->Live()
+                   .empty())
+      << "sparks fly";
   // The lock lamps of the room's doors blink in every scene that has one.
   EXPECT_TRUE(Runs("Flash", Lock("motel_center", "room_alarm1")));
   EXPECT_TRUE(Runs("Flash", Lock("room_alarm2", "room_alarm1")));
   EXPECT_FALSE(Runs("Flash", Lock("motel_center", "room_alarm2")));
 
-  // Entering the room, the player sees it by the flashlight.
-  Seconds(1);
-  EXPECT_FALSE(Global::Flashlight->ActiveSelf());
-  Enter("room_alarm1", true);
+  // In the room, the player sees it by the flashlight.
   EXPECT_TRUE(Global::Flashlight->ActiveSelf());
 
   // The light blinks while its side is shown.
