@@ -2,7 +2,9 @@
 // location is reached by walking through doors, every door a player can see
 // can be tapped and leads somewhere, and a door closed for the night says so.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -27,7 +29,17 @@ class ShippedDoorsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    eng::GlobalAssets().SetRoot(NW_ASSETS_DIR);
+    // The shipped resource folder without its pictures: the walk is about
+    // doors, and decoding every backdrop again at each arrival would be most
+    // of its time. A missing picture only leaves its sprite empty.
+    namespace fs = std::filesystem;
+    assets_ = fs::temp_directory_path() / ("nw_shipped_doors_" + std::to_string(getpid()));
+    fs::remove_all(assets_);
+    fs::create_directories(assets_);
+    for (const fs::directory_entry& e : fs::directory_iterator(NW_ASSETS_DIR))
+      if (e.path().filename() != "Pictures")
+        fs::create_directory_symlink(e.path(), assets_ / e.path().filename());
+    eng::GlobalAssets().SetRoot(assets_);
     savedLog_ = eng::SetLogSink([this](const std::string& line) { logged.push_back(line); });
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
@@ -43,22 +55,20 @@ class ShippedDoorsTest : public GameTest {
   void TearDown() override {
     eng::SetLogSink(savedLog_);
     GameTest::TearDown();
+    std::filesystem::remove_all(assets_);
   }
 
   SceneController* Here() { return Global::CC->CurrentScene; }
-  void Idle() {
-    for (int i = 0; i < 600 && (Global::CC->inflip || Global::CC->inblack || Global::Cell->inmove); ++i)
-      Frame();
-  }
-  // Taps the door from the side of its scene it stands on and walks through.
+  // Taps the door from the side of its scene it stands on and walks through,
+  // up to the frame in which the next scene is shown.
   std::string Walk(SceneController& from, ObjectController& door) {
     SceneController::HideAll();
     from.Show(door.GetBack());
-    Idle();
-    Global::CP->Run(from.Process(door.GetNode()).Kind("Process"));
-    Frame();
-    Idle();
-    Frame();
+    return Through(from, door);
+  }
+  std::string Through(SceneController& from, ObjectController& door) {
+    eng::RoutineHandle walk = Global::CP->Run(from.Process(door.GetNode()).Kind("Process"));
+    for (int i = 0; i < 600 && world->Routines().IsRunning(walk); ++i) Frame();
     return Here() ? Here()->GetNode()->Name() : "";
   }
   static bool IsLocation(const std::string& s) {
@@ -69,6 +79,7 @@ class ShippedDoorsTest : public GameTest {
 
  private:
   eng::LogSink savedLog_;
+  std::filesystem::path assets_;
 };
 
 TEST_F(ShippedDoorsTest, EveryLocationIsReachedThroughDoorsFromTheYard) {
@@ -129,14 +140,7 @@ TEST_F(ShippedDoorsTest, TheHutShowsItsDoorHalfwayAndADoorClosedForTheNightSaysN
   SceneController* passage = SceneController::Find("room_prohod");
   ObjectController* back = Utils::FindOC(passage->GetNode(), "door_forest_back");
   Global::Cell->ftrack = "f";
-  SceneController::HideAll();
-  passage->Show(false);
-  Idle();
-  Global::CP->Run(passage->Process(back->GetNode()).Kind("Process"));
-  Frame();
-  Idle();
-  Frame();
-  ASSERT_EQ(Here(), passage);
+  ASSERT_EQ(Walk(*passage, *back), "room_prohod");
   ObjectController* hut = Utils::FindOC(passage->GetNode(), "hizhina");
   ObjectController* hutDoor = Utils::FindOC(passage->GetNode(), "door_room_izba");
   EXPECT_TRUE(hut->IsVisible());
