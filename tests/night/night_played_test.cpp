@@ -169,6 +169,104 @@ state
   EXPECT_LT(fix, s[2]["frame"].get<long>());
 }
 
+TEST_F(NightPlayedTest, TheCodeHintComesAtTheBarnsHatchAfterFour) {
+  Night r = Launch(std::string(kIntoTheNight) + R"(clock 265
+wait 7
+idle
+swipe down cell_body
+idle
+tap door_motel_right
+idle
+tap door_room_barn
+idle
+state
+swipe left
+idle
+wait 1.2
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<json> s = r.States();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1]["scene"], "room_barn");
+  EXPECT_EQ(s[2]["back"], true);
+  long code = -1;
+  for (const json& m : r.Events("message"))
+    if (m["id"] == "helpcode") code = m["frame"].get<long>();
+  EXPECT_GT(code, s[1]["frame"].get<long>()) << "not while facing the front";
+  EXPECT_LT(code, s[2]["frame"].get<long>());
+}
+
+// Night 1 as a player meets it: the alarm of 1:15, walked to through the
+// doors and cleared by holding the hatch shut; later chores left undone
+// lose the night at 6:00.
+TEST_F(NightPlayedTest, NightOneAsAPlayerPlaysIt) {
+  Night r = Launch(std::string(kIntoTheNight) + R"(clock 70
+wait 8
+# the alarm hint has brought the phone up
+idle
+swipe down cell_body
+idle
+tap door_room_1
+idle
+swipe left
+idle
+# so has the fix hint, on facing the hatch
+wait 1.5
+idle
+swipe down cell_body
+idle
+state
+hold luk 2.5
+wait 1
+state
+swipe right
+idle
+tap door_motel_center
+idle
+tap door_room_2
+idle
+state
+clock 300
+wait 2
+clock 360
+wait 5
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<json> s = r.States();
+  ASSERT_EQ(s.size(), 5u);
+
+  // In room_1 facing the hatch, its alarm raised and lit by the flashlight.
+  EXPECT_EQ(s[1]["scene"], "room_1");
+  EXPECT_EQ(s[1]["back"], true);
+  EXPECT_EQ(s[1]["dark"], false);
+  EXPECT_EQ(s[1]["alarms"], json::array({"room_1"}));
+  // Held shut, the hatch ends the alarm (it has no code).
+  EXPECT_EQ(s[2]["alarms"], json::array());
+  std::vector<json> alarms = r.Events("alarm");
+  ASSERT_GE(alarms.size(), 2u);
+  EXPECT_EQ(alarms[0]["room"], "room_1");
+  EXPECT_EQ(alarms[0]["on"], true);
+  EXPECT_EQ(alarms[1]["room"], "room_1");
+  EXPECT_EQ(alarms[1]["on"], false);
+  bool fixed = false;
+  for (const json& snd : r.Events("sound")) fixed = fixed || snd["name"] == "fix";
+  EXPECT_TRUE(fixed);
+
+  // Through the yard into room_2.
+  EXPECT_EQ(s[3]["scene"], "room_2");
+
+  // The club's bear and the barn's alarm came while the player stayed in
+  // room_2: two alarms stand at 6:00.
+  EXPECT_EQ(s[4]["scene"], "screen_failed");
+  EXPECT_EQ(s[4]["fail"], 1);
+  std::vector<json> end = r.Events("end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_EQ(end[0]["result"], "fail");
+  EXPECT_EQ(end[0]["reason"], 1);
+}
+
 TEST_F(NightPlayedTest, AnAlarmLeftRaisedLosesTheNightAtSix) {
   Night r = Launch(std::string(kIntoTheNight) + R"(clock 70
 wait 7
