@@ -17,6 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "game/core/pref_keys.h"
 
 namespace game {
 
@@ -72,7 +73,7 @@ class GameController : public eng::ComponentOf<GameController> {
   void Script(int n);
   // The survival day's size: day d (from the editable preference "date")
   // counts as at most kMaxSurvivalDay, and as at least 1.
-  static constexpr int kMaxSurvivalDay = 10000;
+  static constexpr int kMaxSurvivalDay = pref::kMaxDate;
   struct SurvivalDay {
     int steps;      // forest path steps (drawn: 4, or 4 to 7 from day 5)
     int hidden;     // of them hidden on the map

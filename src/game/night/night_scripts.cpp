@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "engine/prefs/global_prefs.h"
 #include "game/core/global.h"
 #include "game/core/pref_keys.h"
 #include "game/devices/cell_controller.h"
@@ -237,7 +236,7 @@ GameController::SurvivalDay GameController::SurvivalSize(int d) {
 void GameController::Script(int n) {
   if (n == -1) {
     UnlockRooms(allrooms);
-    SurvivalDay day = SurvivalSize(eng::GlobalPrefs().GetInt(pref::kDate, 1));
+    SurvivalDay day = SurvivalSize(pref::Date());
     if (Global::Cell) Global::Cell->GenPath(day.steps, day.hidden);
     SceneController::timeParovoz = 5;
     const std::string start = "0:" + std::to_string(day.startSecs);
