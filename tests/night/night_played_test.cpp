@@ -198,8 +198,8 @@ state
 }
 
 // Night 1 as a player meets it: the alarm of 1:15, walked to through the
-// doors and cleared by holding the hatch shut; later chores left undone
-// lose the night at 6:00.
+// doors and cleared by holding the hatch shut; the telephone answered; later
+// chores left undone lose the night at 6:00.
 TEST_F(NightPlayedTest, NightOneAsAPlayerPlaysIt) {
   Night r = Launch(std::string(kIntoTheNight) + R"(clock 70
 wait 8
@@ -227,6 +227,15 @@ idle
 tap door_room_2
 idle
 state
+# the telephone's call is due by 2:30; it rings on the back wall
+clock 150
+wait 1.5
+state
+swipe left
+idle
+tap trubka
+frames 2
+state
 clock 300
 wait 2
 clock 360
@@ -235,7 +244,7 @@ state
 )");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   std::vector<json> s = r.States();
-  ASSERT_EQ(s.size(), 5u);
+  ASSERT_EQ(s.size(), 7u);
 
   // In room_1 facing the hatch, its alarm raised and lit by the flashlight.
   EXPECT_EQ(s[1]["scene"], "room_1");
@@ -257,10 +266,26 @@ state
   // Through the yard into room_2.
   EXPECT_EQ(s[3]["scene"], "room_2");
 
+  // The call rings room_2's telephone with its chart full; the player turns
+  // to it and answers.
+  EXPECT_EQ(s[4]["events"][1]["who"], "call");
+  EXPECT_EQ(s[4]["events"][1]["happened"], true);
+  EXPECT_GE(s[4]["appliances"]["trubka"].get<double>(), 18);
+  long rang = -1, hung = -1;
+  for (const json& snd : r.Events("sound")) {
+    long frame = snd["frame"].get<long>();
+    if (snd["name"] == "phone" && rang < 0 && frame > s[3]["frame"].get<long>()) rang = frame;
+    if (snd["name"] == "hangup" && hung < 0) hung = frame;
+  }
+  EXPECT_GT(rang, s[3]["frame"].get<long>()) << "it rings";
+  EXPECT_LE(rang, s[4]["frame"].get<long>());
+  EXPECT_GT(hung, s[4]["frame"].get<long>()) << "answered with a tap";
+  EXPECT_LT(s[5]["appliances"]["trubka"].get<double>(), 1) << "its count starts again";
+
   // The club's bear and the barn's alarm came while the player stayed in
   // room_2: two alarms stand at 6:00.
-  EXPECT_EQ(s[4]["scene"], "screen_failed");
-  EXPECT_EQ(s[4]["fail"], 1);
+  EXPECT_EQ(s[6]["scene"], "screen_failed");
+  EXPECT_EQ(s[6]["fail"], 1);
   std::vector<json> end = r.Events("end");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_EQ(end[0]["result"], "fail");
