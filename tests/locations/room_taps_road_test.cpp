@@ -78,4 +78,57 @@ TEST_F(RoomTapsRoad, TheGuardsKettleAnswersOnlyOnceItBoilsAndTheSwitchDarkensThe
   EXPECT_EQ(state["dark"], true);
 }
 
+// The first night's room 2: its telephone, television and alarm clock go off
+// while the player stays, and a tap on each silences it.
+TEST_F(RoomTapsRoad, RoomTwosTelephoneTelevisionAndAlarmClockAreSilencedOnTheFirstNight) {
+  auto r = Launch(
+      "skip\n"
+      "idle\n"
+      "tap dver_play\n"
+      "idle\n"
+      "wait 3\n"
+      "tap ambience\n"
+      "idle\n"
+      "tap door_room_2\n"
+      "idle\n"
+      "swipe left\n"  // the back side: telephone, television, alarm clock
+      "idle\n"
+      "wait 19\n"
+      // Turning puts the phone away, which the messages bring up.
+      "swipe left\n"
+      "idle\n"
+      "swipe left\n"
+      "idle\n"
+      "state\n"
+      "tap trubka\n"
+      "wait 0.2\n"
+      "tap light_shum\n"
+      "wait 0.2\n"
+      "tap budilnik\n"
+      "wait 0.2\n"
+      "state\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<json> states;
+  for (const json& j : r.trace)
+    if (j.is_object() && j.value("ev", "") == "state") states.push_back(j);
+  ASSERT_EQ(states.size(), 2u);
+  ASSERT_EQ(states[0]["scene"], "room_2");
+  ASSERT_EQ(states[0]["back"], true);
+  struct Gone {
+    const char* appliance;
+    double threshold;
+  };
+  for (auto [a, threshold] : {Gone{"trubka", 18}, Gone{"light_shum", 16}, Gone{"budilnik", 16}}) {
+    EXPECT_GT(states[0]["appliances"][a].get<double>(), threshold) << a;
+    EXPECT_LT(states[1]["appliances"][a].get<double>(), 1) << a;
+  }
+  // The ring was heard before the answer; each tap answered once.
+  const long answered = Frames(r, "tap", "trubka").at(0);
+  std::vector<long> rings = Frames(r, "sound", "phone");
+  ASSERT_FALSE(rings.empty());
+  EXPECT_LT(rings.front(), answered);
+  EXPECT_EQ(Frames(r, "sound", "hangup").size(), 2u);
+  EXPECT_EQ(Frames(r, "sound", "tv").size(), 1u);
+}
+
 }  // namespace
