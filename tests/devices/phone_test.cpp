@@ -62,11 +62,11 @@ TEST_F(PhoneTest, StartUpLaysOutThePhone) {
   EXPECT_FLOAT_EQ(node->localPosition.x, Global::height * 0.5f * Global::Camera->aspect - 2.5f);
   EXPECT_FLOAT_EQ(node->localPosition.y, -6.2f);
 
-  for (const char* name : {"msg", "med", "label_cell_time", "cell_tomenu", "confirm_yes", "confirm_no",
-                           "cell_hlpmd", "mes_left", "mes_right", "cell_body", "cell_num1", "cell_num9"})
+  for (const char* name :
+       {"msg", "med", "label_cell_time", "cell_tomenu", "confirm_yes", "confirm_no", "cell_hlpmd", "mes_left",
+        "mes_right", "cell_body", "cell_num1", "cell_num9", "open_map"})
     EXPECT_TRUE(Tappable(name)) << name;
   EXPECT_FALSE(Tappable("light_ind"));
-  EXPECT_FALSE(Tappable("open_map")) << "the map takes no taps yet";
   EXPECT_FALSE(Phone("confirm")->ActiveSelf());
   EXPECT_FALSE(Phone("codes")->ActiveSelf());
 

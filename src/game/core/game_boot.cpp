@@ -113,6 +113,12 @@ bool LevelStarting(const eng::World& world) {
 
 int Pref(const char* key, int def) { return eng::GlobalPrefs().GetInt(key, def); }
 
+// The scene a security camera shows, or null while the viewer is closed.
+nlohmann::json Viewed() {
+  SceneController* sc = DVRController::IsOpen() ? Global::DVR->Watched() : nullptr;
+  return sc ? nlohmann::json(sc->GetNode()->Name()) : nlohmann::json(nullptr);
+}
+
 struct GameHooks : ScriptHooks {
   std::string Show(eng::World& world, const std::string& scene, bool back) override {
     eng::Node* target = FindScene(world, scene);
@@ -202,6 +208,9 @@ struct GameHooks : ScriptHooks {
         {"inflip", cc.inflip},
         {"inblack", cc.inblack},
         {"inmap", cc.inmap},
+        {"map", MapController::IsOpen()},
+        {"viewer", Viewed()},
+        {"night_look", Global::PP && Global::PP->Keyword("NIGHT")},
         {"phone_up", Global::Cell && Global::Cell->top},
         {"dark", sc && sc->CheckDark()},
         {"alarms", alarms},

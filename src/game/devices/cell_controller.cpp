@@ -117,10 +117,8 @@ void CellController::Start() {
     }
     if (name == "med" || name == "label_cell_time" || name == "cell_tomenu" || name == "confirm_yes" ||
         name == "confirm_no" || name == "cell_hlpmd" || name == "mes_left" || name == "mes_right" ||
-        name == "cell_body" || Contains(name, "cell_num"))
+        name == "cell_body" || Contains(name, "cell_num") || Contains(name, "open_map"))
       box->trigger = false;
-    // The map takes no taps yet, so its button stays untappable until it does.
-    if (Contains(name, "open_map")) box->trigger = true;
     if (name == "label_cell_mcount") {
       SetTextColor(n, {0, 0, 0, 1});
       Write(n.Get<TextController>(), "12");

@@ -70,11 +70,7 @@ eng::Routine CellController::Process(eng::Node* t) {
   }
   if (Contains(n, "open_map")) {
     clickbutton();
-    SceneController::HideAll();
-    Hide();
-    if (Global::DVR) Global::DVR->Close2();
-    SetActive(Global::Flashlight, false);
-    SetActive(Global::Map ? Global::Map->GetNode() : nullptr, true);
+    MapController::Open();
   }
   if (Contains(n, "cell_num"))
     co_await GetWorld().Routines().Start(Key(t).Kind("Key"));

@@ -228,6 +228,10 @@ eng::Routine CameraController::BlackC(float dir, std::optional<eng::Color> w) {
 void CameraController::FitScreen() {
   Align(CurrentScene && CurrentScene->inside);
   if (Global::Cell) Global::Cell->PlaceForScreen();
+  // The map and the viewer lay out only once they have been opened; an open
+  // viewer fits the cameras to the scene it watches.
+  if (Global::Map && Global::Map->Awoken()) Global::Map->PlaceForScreen();
+  if (Global::DVR && Global::DVR->Awoken()) Global::DVR->PlaceForScreen();
 }
 
 void CameraController::Align(bool inside) {
