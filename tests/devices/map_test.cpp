@@ -185,24 +185,51 @@ TEST_F(MapTest, TheExitBringsThePlayerBackWhereTheyWere) {
   }
 }
 
-// An alarm is a routine on the room's indicator; the map shows the indicator
-// blinking while it runs, and the indicator holds the code the phone asks for.
+// An alarm is a routine on the room's indicator: the map shows that indicator
+// blinking while the alarm lasts, also for an alarm raised before the map was
+// ever opened (whose set-up hides every indicator), and hides it once the
+// alarm is over. The indicator holds the code the phone asks for.
 TEST_F(MapTest, TheIndicatorsFollowTheAlarms) {
   StartNight();
+  SceneController::SetAlarm("room_2");
+  SceneController::GenCode("room_2", "code");
+  Frame();
   OpenMap();
-  ObjectController* ind = Indicator("room_2");
-  Global::CP->Run(SceneController::Flash(ind->GetNode(), 0).Kind("Flash"), ind->GetNode());
-  ASSERT_TRUE(SceneController::GetAlarm("room_2"));
-  std::set<bool> seen;
-  for (int i = 0; i < 120; ++i) {
-    Frame();
-    seen.insert(ind->IsVisible());
-  }
-  EXPECT_EQ(seen, (std::set<bool>{false, true})) << "it blinks";
+  SceneController::SetAlarm("room_club");
+  auto blinks = [&](const char* room) {
+    std::set<bool> seen;
+    for (int i = 0; i < 150; ++i) {
+      Frame();
+      seen.insert(Indicator(room)->IsVisible());
+    }
+    return seen == std::set<bool>{false, true};
+  };
+  EXPECT_TRUE(blinks("room_2")) << "raised before the map's first opening";
+  EXPECT_TRUE(blinks("room_club"));
   EXPECT_FALSE(Indicator("room_1")->IsVisible());
-  Global::CP->Stop("Flash", ind->GetNode());
-  ind->Hide();
-  EXPECT_FALSE(SceneController::GetAlarm("room_2"));
+  const std::string code = Indicator("room_2")->rescode;
+  EXPECT_EQ(code.size(), 4u);
+  EXPECT_NE(code, "0000");
+
+  SceneController::UnSetAlarm("room_2");
+  Frames(90);
+  EXPECT_FALSE(Indicator("room_2")->IsVisible());
+  EXPECT_TRUE(blinks("room_club"));
+  std::vector<nlohmann::json> alarms = Events("alarm");
+  ASSERT_EQ(alarms.size(), 3u);
+  EXPECT_EQ(alarms[2], (nlohmann::json{{"room", "room_2"}, {"on", false}}));
+
+  // Back in the room, the phone asks for the code its indicator holds.
+  SceneController::SetAlarm("room_2");
+  SceneController::GenCode("room_2", "code");
+  Tap(OnMap("map_exit"));
+  Frame();
+  SceneController::HideAll();
+  Scene("room_2")->Show(false);
+  Idle();
+  cell->Show(true);
+  Idle();
+  EXPECT_EQ(cell->rescode, Indicator("room_2")->rescode);
 }
 
 TEST_F(MapTest, TheBackgroundFollowsTheScreensShape) {
