@@ -16,7 +16,7 @@ class CamerasTest : public testing::MapCamTest {
  protected:
   // The player stands in scene (on that side) and watches another one.
   void Watch(const std::string& scene, const char* from = "motel_center", bool back = false) {
-    StartNight(1, from, back);
+    StartNight(0, from, back);
     OpenMap();
     OpenCamera(scene);
     ASSERT_EQ(dvr->Watched(), Scene(scene));

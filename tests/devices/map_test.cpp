@@ -3,6 +3,7 @@
 // it from the phone and leaving it where the player was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -161,7 +162,7 @@ TEST_F(MapTest, TheExitBringsThePlayerBackWhereTheyWere) {
     SCOPED_TRACE(std::string(c.scene) + (c.back ? " back" : " front"));
     TearDown();
     SetUp();
-    StartNight(1, c.scene, c.back);
+    StartNight(0, c.scene, c.back);
     Global::Flashlight->SetActive(true);
     OpenMap();
     EXPECT_TRUE(MapController::IsOpen());
@@ -230,6 +231,42 @@ TEST_F(MapTest, TheIndicatorsFollowTheAlarms) {
   cell->Show(true);
   Idle();
   EXPECT_EQ(cell->rescode, Indicator("room_2")->rescode);
+}
+
+// The first night's hint about the map waits for the map to be open.
+TEST_F(MapTest, TheMapHintComesWhenTheMapIsOpen) {
+  StartNight(1);
+  auto hinted = [&] {
+    for (const nlohmann::json& m : Events("message"))
+      if (m["id"] == "helpmap") return true;
+    return false;
+  };
+  Seconds(3);
+  EXPECT_FALSE(hinted());
+  OpenMap();
+  Seconds(1.5);
+  EXPECT_TRUE(hinted());
+  EXPECT_TRUE(MapController::IsOpen()) << "the hint leaves the map open";
+}
+
+// Night 1 lays a path of one step, hidden; night 5's longer path keeps its
+// first half.
+TEST_F(MapTest, TheNightsPathIsOnTheMap) {
+  StartNight(1);
+  OpenMap();
+  EXPECT_EQ(Text(OnMap("label_fmap")), "?");
+
+  TearDown();
+  SetUp();
+  StartNight(5);
+  OpenMap();
+  const std::string way = cell->fmap;
+  std::u32string shown = Path();
+  ASSERT_EQ(shown.size(), way.size());
+  ASSERT_GE(way.size(), 2u);
+  for (std::size_t i = 0; i < way.size() / 2; ++i)
+    EXPECT_EQ(std::u32string(1, shown[i]), way[i] == 'f' ? kF : kB) << i;
+  EXPECT_GE(std::count(shown.begin(), shown.end(), U'?'), 1);
 }
 
 TEST_F(MapTest, TheBackgroundFollowsTheScreensShape) {

@@ -64,13 +64,16 @@ class MapCamTest : public GameTest {
     GameTest::TearDown();
   }
 
-  // As the letter's tap starts night n: the scene shown, the phone out, the
-  // night director's start; the phone's own start-up runs in the next frame.
-  void StartNight(int n = 1, const char* scene = "motel_center", bool back = false) {
+  // As the letter's tap starts story night n: the scene shown, the phone
+  // out, the night director's start; the phone's own start-up runs in the
+  // next frame. Night 0 is a night without a script, every room open and
+  // nothing scheduled.
+  void StartNight(int n = 0, const char* scene = "motel_center", bool back = false) {
     SceneController::HideAll();
     Scene(scene)->Show(back);
     cell->GetNode()->SetActive(true);
     Global::GC->NightStart(n);
+    if (n == 0) Global::GC->UnlockRooms(Global::GC->allrooms);
     Frame();
     Idle();
     events.clear();
