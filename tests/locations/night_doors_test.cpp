@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/components.h"
 #include "game/bears/bear_controller.h"
+#include "game/core/coroutine_pool.h"
 #include "game/core/global.h"
 #include "game/core/locale.h"
 #include "game/core/object_controller.h"
@@ -249,29 +250,38 @@ eng::Routine Lurk() {
 
 TEST_F(NightDoorsTest, LeavingTheForestClearsItsBearsButTheLumberjack) {
   cell->fmap = "f";
-  auto bearAt = [&](const std::string& scene, const std::string& name) {
-    eng::Node* side = Utils::FindChild(Scene(scene)->GetNode(), "front");
-    BearController* bear = world->CreateNode(name, side)->Add<BearController>();
+  auto side = [&](const std::string& scene, const char* name) {
+    return Utils::FindChild(Scene(scene)->GetNode(), name);
+  };
+  // Bears go at once and are freed at the end of the frame: they are looked
+  // for again by name, their routines by registered name.
+  std::vector<std::string> lurking;
+  auto bearAt = [&](const std::string& scene, const char* at, const std::string& name) {
+    BearController* bear = world->CreateNode(name, side(scene, at))->Add<BearController>();
     Global::CP->Run(Lurk().Kind("Lurk"), bear);
+    lurking.push_back(CoroutinePool::Key("Lurk", bear));
     return bear;
   };
-  BearController* lumber = bearAt("room_izba", "bearlumber");
-  eng::Node* lumberJar = world->CreateNode("honey", Utils::FindChild(Scene("room_izba")->GetNode(), "front"));
-  BearController* brown = bearAt("room_prohod", "bear");
-  BearController* sister = bearAt("room_izba", "bearsister");
-  sister->GetNode()->SetActive(false);
+  auto registered = [&](const std::string& key) {
+    std::vector<std::string> names = Global::CP->Names();
+    return std::find(names.begin(), names.end(), key) != names.end();
+  };
+  bearAt("room_izba", "front", "bearlumber");
+  world->CreateNode("honey", side("room_izba", "front"));
+  bearAt("room_prohod", "front", "bear");
+  bearAt("room_izba", "back", "bearsister")->GetNode()->SetActive(false);
   // Scenery that is only named like a bear, with no bear in it.
-  eng::Node* rug = world->CreateNode("bear_rug", Utils::FindChild(Scene("room_prohod")->GetNode(), "back"));
+  world->CreateNode("bear_rug", side("room_prohod", "back"));
   Stand("room_prohod");
 
   Forest("f");
   EXPECT_EQ(Here(), "motel_polyana");
-  EXPECT_EQ(Global::CP->GetContains("Lurk", lumber).size(), 1u);
-  EXPECT_TRUE(Global::CP->GetContains("Lurk", brown).empty());
-  EXPECT_TRUE(Global::CP->GetContains("Lurk", sister).empty());
-  EXPECT_FALSE(lumber->GetNode()->Destroyed());
-  EXPECT_FALSE(lumberJar->Destroyed());
-  EXPECT_FALSE(rug->Destroyed());
+  EXPECT_TRUE(registered(lurking[0]));
+  EXPECT_FALSE(registered(lurking[1]));
+  EXPECT_FALSE(registered(lurking[2]));
+  EXPECT_NE(In("room_izba", "bearlumber"), nullptr);
+  EXPECT_NE(In("room_izba", "honey"), nullptr);
+  EXPECT_NE(In("room_prohod", "bear_rug"), nullptr);
 }
 
 // ---- Doors that do not open ------------------------------------------------
