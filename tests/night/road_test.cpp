@@ -162,7 +162,7 @@ state
   EXPECT_EQ(s[8]["clock"], 0);
   EXPECT_EQ(s[9]["scene"], "scene_mail");
   EXPECT_EQ(s[9]["night"], 2);
-  EXPECT_EQ(r.Names("load", "scene"), (std::vector<std::string>{"Level", "Level"}));
+  EXPECT_EQ(r.Names("load", "scene"), (std::vector<std::string>{"Intro", "Level", "Level"}));
 
   EXPECT_EQ(r.Names("scene"), (std::vector<std::string>{"motel_day", "scene_mail", "motel_center",
                                                         "screen_win", "motel_day", "scene_mail"}));
@@ -266,7 +266,7 @@ state
   ASSERT_EQ(s.size(), 2u);
   EXPECT_EQ(s[0]["scene"], "motel_center") << "no: the night goes on";
   EXPECT_EQ(s[1]["scene"], "motel_day");
-  EXPECT_EQ(r.Names("load", "scene").size(), 2u);
+  EXPECT_EQ(r.Names("load", "scene"), (std::vector<std::string>{"Intro", "Level", "Level"}));
   EXPECT_TRUE(r.Events("end").empty());
   EXPECT_TRUE(r.PrefWrites("level").empty());
 }

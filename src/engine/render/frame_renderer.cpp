@@ -12,12 +12,30 @@ PostSettings& PostEffect() {
   return settings;
 }
 
+namespace {
+
+// Quads are in world space with one view-projection per list, so the quads
+// of a camera that differs from the list's are pre-transformed into the
+// list's clip space: exact for cameras that share their near and far planes
+// (then only the views and the field of view's scale differ).
+void Append(const DrawList& from, DrawList& to) {
+  std::size_t first = to.quads.size();
+  to.quads.insert(to.quads.end(), from.quads.begin(), from.quads.end());
+  if (std::equal(std::begin(from.viewProj.m), std::end(from.viewProj.m), std::begin(to.viewProj.m))) return;
+  Mat4 m = to.viewProj.Inverse() * from.viewProj;
+  for (std::size_t i = first; i < to.quads.size(); ++i)
+    for (auto& v : to.quads[i].corner) v = m.TransformPoint(v);
+}
+
+}  // namespace
+
 void FrameRenderer::Render(const World& world, int width, int height) {
   cameras_.clear();
   world.ForEachActive([&](Node& n) {
-    if (auto* c = n.Get<Camera>()) cameras_.push_back(c);
+    if (auto* c = n.Get<Camera>(); c && c->enabled) cameras_.push_back(c);
   });
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
   frame_.width = width;
   frame_.height = height;
   frame_.post = PostEffect();
@@ -27,38 +45,39 @@ void FrameRenderer::Render(const World& world, int width, int height) {
   frame_.overlay.quads.clear();
   frame_.world.clear = true;
   frame_.overlay.clear = false;
-  Camera* worldCam = nullptr;
-  for (Camera* c : cameras_)
-    if (c->renderToTarget) {
-      worldCam = c;
-      break;
+  // The cameras that draw into the post effect's target, in depth order: a
+  // later one draws on top, and one that clears its colour starts the
+  // picture afresh (what the earlier ones drew is covered).
+  bool anyWorld = false;
+  for (Camera* c : cameras_) {
+    if (!c->renderToTarget) continue;
+    if (!anyWorld) {
+      builder_.Build(world, *c, frame_.post.overscan, textures_, frame_.world);
+      anyWorld = true;
+      continue;
     }
-  if (worldCam) {
-    builder_.Build(world, *worldCam, frame_.post.overscan, textures_, frame_.world);
-  } else {
+    builder_.Build(world, *c, frame_.post.overscan, textures_, scratch_);
+    if (scratch_.clear)
+      std::swap(frame_.world, scratch_);
+    else
+      Append(scratch_, frame_.world);
+  }
+  if (!anyWorld) {
     frame_.post.k = 0;
     frame_.post.overscan = {1, 1};
   }
   // Every other camera draws into the overlay list, later cameras on top.
-  DrawList scratch;
   bool firstOverlay = true;
   for (Camera* c : cameras_) {
-    if (c == worldCam) continue;
-    builder_.Build(world, *c, {1, 1}, textures_, scratch);
+    if (c->renderToTarget) continue;
+    builder_.Build(world, *c, {1, 1}, textures_, scratch_);
     if (firstOverlay) {
-      frame_.overlay.viewProj = scratch.viewProj;
-      frame_.overlay.clear = !worldCam && scratch.clear;
-      frame_.overlay.clearColor = scratch.clearColor;
+      frame_.overlay.viewProj = scratch_.viewProj;
+      frame_.overlay.clear = !anyWorld && scratch_.clear;
+      frame_.overlay.clearColor = scratch_.clearColor;
       firstOverlay = false;
     }
-    // Quads are in world space; one view-projection per list, so cameras that
-    // differ are pre-transformed into the first overlay camera's clip space.
-    if (!std::equal(std::begin(scratch.viewProj.m), std::end(scratch.viewProj.m), std::begin(frame_.overlay.viewProj.m))) {
-      Mat4 to = frame_.overlay.viewProj.Inverse() * scratch.viewProj;
-      for (auto& q : scratch.quads)
-        for (auto& v : q.corner) v = to.TransformPoint(v);
-    }
-    frame_.overlay.quads.insert(frame_.overlay.quads.end(), scratch.quads.begin(), scratch.quads.end());
+    Append(scratch_, frame_.overlay);
   }
   renderer_.Render(frame_);
   textures_.Collect();

@@ -1,6 +1,7 @@
-// Draws a world each frame: the camera that renders into the post target
-// (the world camera) goes through the post effect; every other camera draws
-// on top in the order of its depth (the overlay).
+// Draws a world each frame: the cameras that render into the post target
+// (the world view) go through the post effect, in the order of their depth;
+// every other camera draws on top in the order of its depth (the overlay).
+// Disabled cameras draw nothing.
 #pragma once
 
 #include "engine/render/draw_builder.h"
@@ -24,6 +25,7 @@ class FrameRenderer {
   TextureCache textures_;
   DrawBuilder builder_;
   FrameDraw frame_;
+  DrawList scratch_;
   std::vector<Camera*> cameras_;
 };
 

@@ -98,6 +98,7 @@ void Camera::Load(const FieldReader& r) {
   if (r.Has("layers")) layers = r.Strings("layers");
   depth = r.Int("depth", 0);
   renderToTarget = r.Bool("target", false);
+  enabled = r.Bool("enabled", true);
 }
 
 bool Camera::DrawsLayer(const char* name) const {

@@ -85,7 +85,10 @@ class Camera : public ComponentOf<Camera> {
   Color clearColor{0, 0, 0, 1};
   std::vector<std::string> layers{"Default"};
   int depth = 0;
-  bool renderToTarget = false;  // the world camera draws into the post effect's target
+  bool enabled = true;  // a disabled camera draws nothing
+  // Draws into the post effect's target (the world view) rather than on top
+  // of the screen; several such cameras draw into it in depth order.
+  bool renderToTarget = false;
   Vec3 sortAxis{0, 0, 1};
 
   bool DrawsLayer(const char* name) const;

@@ -21,6 +21,7 @@
 #include "game/devices/cell_controller.h"
 #include "game/devices/dvr_controller.h"
 #include "game/devices/map_controller.h"
+#include "game/intro/intro.h"
 #include "game/locations/scene_controller.h"
 #include "game/night/game_controller.h"
 #include "game/night/night_hooks.h"
@@ -49,6 +50,7 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
   registry.Register<PostProcess>();
   registry.Register<PieChart>();
   registry.Register<Flashlight>();
+  registry.Register<Intro>();
 }
 
 // The intro opens the application when the resource folder holds it; content

@@ -41,6 +41,13 @@ void PostProcess::SetKeyword(std::string_view keyword, bool on) {
   if (keyword == "FLASH") eng::PostEffect().flash = on;
 }
 
+void PostProcess::SetFloat(std::string_view property, float value) {
+  eng::PostSettings& s = eng::PostEffect();
+  if (property == "_Luminance") s.luminance = luminance = value;
+  if (property == "_LensRadius") s.lensRadius = lensRadius = value;
+  if (property == "_Shift") s.shift = shift = value;
+}
+
 bool PostProcess::Keyword(std::string_view keyword) const {
   if (keyword == "NIGHT") return eng::PostEffect().night;
   if (keyword == "FLASH") return eng::PostEffect().flash;

@@ -28,6 +28,9 @@ class PostProcess : public eng::ComponentOf<PostProcess> {
   // "FLASH" (lightning); other names do nothing.
   void SetKeyword(std::string_view keyword, bool on);
   bool Keyword(std::string_view keyword) const;
+  // The material's float properties "_Luminance", "_LensRadius" and
+  // "_Shift"; other names do nothing.
+  void SetFloat(std::string_view property, float value);
 };
 
 }  // namespace game

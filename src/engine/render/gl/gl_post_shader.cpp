@@ -95,13 +95,15 @@ void main() {
 #ifdef NIGHT
   // Night vision: the luminance amplified (the darks most) in phosphor
   // green, heavy grain, scan lines three pixels apart, a faint bright band
-  // rolling down, and a darker, rounder edge like a lens tube.
+  // rolling down, and a darker, rounder edge like a lens tube, whose dark
+  // starts just inside _LensRadius and falls to a third of _Luminance (the
+  // camera viewer's defaults give 0.5 and 0.1; the intro's are darker).
   float l = pow(dot(c, kLuma), 0.65) * 1.25 + 0.03;
   l += grain * 0.2;
   l *= 0.8 + 0.2 * sin(v_p.y * u_screen.y * 2.0944);
   float band = fract(v_p.y + u_time * 0.12) - 0.5;
   l *= 1.0 + 0.1 * exp(-band * band * 150.0);
-  vignette = mix(1.0, 0.1, smoothstep(0.5, 1.4, length((v_p - 0.5) * vec2(2.0, 2.2))));
+  vignette = mix(1.0, u_luminance / 3.0, smoothstep(u_lensRadius - 0.1, 1.4, length((v_p - 0.5) * vec2(2.0, 2.2))));
   c = l * vec3(0.3, 1.0, 0.42);
 #endif
 #ifdef FLASH
