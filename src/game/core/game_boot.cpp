@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/prefs/global_prefs.h"
 #include "engine/scene/components.h"
+#include "game/bears/bear_controller.h"
 #include "game/core/ddol.h"
 #include "game/core/flashlight.h"
 #include "game/core/global.h"
@@ -51,6 +52,7 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
   registry.Register<PieChart>();
   registry.Register<Flashlight>();
   registry.Register<Intro>();
+  registry.Register<BearController>();
 }
 
 // The intro opens the application when the resource folder holds it; content
@@ -216,7 +218,7 @@ struct GameHooks : ScriptHooks {
         {"phone_up", Global::Cell && Global::Cell->top},
         {"dark", sc && sc->CheckDark()},
         {"alarms", alarms},
-        {"bears", nlohmann::json::array()},
+        {"bears", BearController::StateList()},
         {"routines", Global::CP ? Global::CP->Count() : std::size_t(0)},
         {"codes", codes},
         {"fmap", Global::Cell ? Global::Cell->fmap : std::string()},

@@ -185,6 +185,8 @@ class SceneController : public eng::ComponentOf<SceneController> {
 
   // ---- Toy train (hazards/toy_train.cpp) ---------------------------------
   eng::Routine Parovoz(eng::Node* t);
+  // The train's scale s seconds after it began rushing at the viewer.
+  static float ParovozScale(float s);
   // The drum beat left on the failure screen.
   static eng::Routine Boom();
 
