@@ -128,9 +128,6 @@ class BearController : public eng::ComponentOf<BearController> {
   eng::Routine CheckHoney();
   eng::Routine Eating(float tm);
   eng::Routine KickOut();
-  // The failure screen "screen_failed" with the reason Global::currentFail:
-  // the current scene and the rain go, taps come back, the result is traced.
-  static void ShowFailedScreen();
 
   // Runs r as a routine owned by this bear, under its kind name.
   eng::RoutineHandle Own(eng::Routine r, const char* kind);

@@ -6,13 +6,10 @@
 
 #include "engine/core/random.h"
 #include "engine/scene/components.h"
-#include "engine/scene/text_mesh.h"
 #include "engine/scene/world.h"
-#include "engine/text/utf8.h"
 #include "game/bears/bear_controller.h"
 #include "game/core/container.h"
 #include "game/core/global.h"
-#include "game/core/locale.h"
 #include "game/core/object_controller.h"
 #include "game/core/sound.h"
 #include "game/core/utils.h"
@@ -92,22 +89,6 @@ eng::Routine BearController::Shatal(ObjectController* t) {
 
 // ---- The attack -------------------------------------------------------------
 
-// The failure screen with the reason Global::currentFail: the current scene
-// and the rain go, taps come back, and the result is traced.
-void BearController::ShowFailedScreen() {
-  if (Global::CC && Global::CC->CurrentScene) Global::CC->CurrentScene->Hide();
-  SetActive(Utils::FindChild(Global::Effects, "Rain"), false);
-  SceneController* screen = SceneController::Find("screen_failed");
-  if (screen) {
-    std::string why = eng::ToUpperUtf8(Locale::Instance().Get("fail" + std::to_string(Global::currentFail)));
-    if (eng::Node* label = Utils::FindChild(screen->GetNode(), "label_why"))
-      if (auto* text = label->Get<eng::TextMesh>()) text->text = why;
-    screen->Show(false);
-  }
-  if (Global::CC) Global::CC->nocontrol = false;
-  if (screen) GameController::ResultShown(false);
-}
-
 eng::Routine BearController::Attack() {
   stage = 4;
   if (Global::CC) Global::CC->nocontrol = true;
@@ -119,7 +100,7 @@ eng::Routine BearController::Attack() {
   // The toy train has shown the failure screen already.
   if (GameController::parovozdeath) co_return;
   if (Global::CC) co_await RunView(Global::CC->BlackC(1), "BlackC");
-  ShowFailedScreen();
+  GameController::ShowFailed();
 }
 
 eng::Routine BearController::Attacking(float tm) {

@@ -146,7 +146,7 @@ eng::Routine SceneController::Parovoz(eng::Node* t) {
       if (Global::Info) Global::Info->SetActive(false);
       BearController::ClearBears(nullptr);
       Global::currentFail = 2;
-      BearController::ShowFailedScreen();
+      GameController::ShowFailed();
       if (Global::Cell) Global::Cell->GetNode()->SetActive(false);
       co_return;
     }
