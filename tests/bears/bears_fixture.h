@@ -119,6 +119,14 @@ class BearTest : public GameTest {
     return jar;
   }
 
+  // Frames with the sound clock running along, so clips end as they would.
+  void Frame(double dt = 1.0 / 60) {
+    world->Frame(dt);
+    audio.Update(dt);
+  }
+  void Frames(int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
   void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
   void Idle() {
     for (int i = 0; i < 600 && (cc->inflip || cc->inblack); ++i) Frame();
@@ -149,9 +157,7 @@ class BearTest : public GameTest {
     for (const auto& e : Events("bear")) out.push_back(e["event"].get<std::string>());
     return out;
   }
-  bool Running(const std::string& kind, const eng::Component* owner) const {
-    return bool(Global::CP->Get(kind, owner));
-  }
+  bool Running(const std::string& kind, Owner owner) const { return bool(Global::CP->Get(kind, owner)); }
   std::string FailText() { return In("screen_failed", "label_why")->Get<eng::TextMesh>()->text; }
 
   eng::RecordingAudio audio;
