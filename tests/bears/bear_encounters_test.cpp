@@ -132,11 +132,11 @@ TEST_F(BearEncounterTest, AttackLeavesTheTrainsDeathAlone) {
 TEST_F(BearEncounterTest, EatsHoneyOnItsSide) {
   Go("room_1");
   BearController* b = AddBear("bear", "room_1", "door_motel_center", "stand");
-  eng::Node* other = PutJar("room_1", true, "back_honey");
+  PutJar("room_1", true, "back_honey");
   b->Own(b->CheckHoney(), "CheckHoney");
   Frames(2);
   EXPECT_FALSE(Running("CheckHoney", b));
-  EXPECT_FALSE(other->Destroyed());
+  EXPECT_TRUE(Holds("room_1", true, "back_honey"));
   EXPECT_FALSE(b->eat);
 
   eng::Node* jar = PutJar("room_1", false);
@@ -150,7 +150,7 @@ TEST_F(BearEncounterTest, EatsHoneyOnItsSide) {
   Seconds(2);
   EXPECT_GT(Plays("eat"), 0);
   EXPECT_TRUE(Within(6, [&] { return !Running("CheckHoney", b); }));
-  EXPECT_TRUE(jar->Destroyed() || Bears("room_1").empty());
+  EXPECT_FALSE(Holds("room_1", false, "honey"));
   EXPECT_TRUE(b->eat);
   EXPECT_EQ(b->ate, 1);
   EXPECT_FALSE(b->IsVisible());
@@ -161,7 +161,7 @@ TEST_F(BearEncounterTest, EatsHoneyOnItsSide) {
   b->Own(b->CheckHoney(), "CheckHoney");
   EXPECT_TRUE(Within(8, [&] { return Bears("room_1").empty(); }));
   EXPECT_EQ(BearEvents().back(), "destroy");
-  EXPECT_EQ(Utils::FindChild(In("room_1", "front"), "honey"), nullptr);
+  EXPECT_FALSE(Holds("room_1", false, "honey"));
 }
 
 // After a lost 6:00 a bear lunges out of the red yard and the failure screen

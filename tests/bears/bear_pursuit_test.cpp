@@ -163,7 +163,7 @@ TEST_F(BearPursuitTest, LightDuringTheWatchLetsTheBearIn) {
   EXPECT_FALSE(b->hided);
   EXPECT_EQ(Global::currentFail, 3);
   EXPECT_TRUE(Within(5, [&] { return b->stage == 1; }));
-  EXPECT_FALSE(b->GetNode()->Destroyed());
+  EXPECT_NE(BearEvents().back(), "destroy");
 }
 
 // A dark room is not silent while one of its appliances is loud.

@@ -8,6 +8,7 @@
 // collected.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,18 @@ class BearTest : public GameTest {
   }
   void Frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) Frame(dt);
+  }
+  // A jar (or anything named so) still stands on that side; destroyed nodes
+  // are freed at the end of their frame, so tests look them up by name.
+  bool Holds(const std::string& scene, bool back, const std::string& name) {
+    std::function<bool(eng::Node*)> find = [&](eng::Node* n) {
+      if (n->Destroyed()) return false;
+      if (n->Name() == name) return true;
+      for (std::size_t i = 0; i < n->ChildCount(); ++i)
+        if (find(n->Child(i))) return true;
+      return false;
+    };
+    return find(In(scene, back ? "back" : "front"));
   }
   void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
   void Idle() {

@@ -71,10 +71,10 @@ TEST_F(ToyTrainTest, ThrowsOutAPursuingBear) {
   Go("toy_train");
   BearController* b = AddBear("bear", "toy_train", "door_room_2", "stand");
   b->infollow = true;
-  eng::Node* jar = PutJar("toy_train", false);
+  PutJar("toy_train", false);
   ASSERT_TRUE(Within(8.2, [&] { return Running("KickOut", b); }));
   EXPECT_EQ(Plays("udar"), 1);
-  EXPECT_TRUE(jar->Destroyed());
+  EXPECT_FALSE(Holds("toy_train", false, "honey"));
   EXPECT_TRUE(Within(4, [&] { return Bears("toy_train").empty(); }));
   EXPECT_FLOAT_EQ(SceneController::timeParovoz, 12);
   Frames(2);
