@@ -135,7 +135,8 @@ show room_prohod
 idle
 clock 359
 wait 5
-idle
+# the time-up bear lunges for some fifteen seconds before the failure screen
+idle 20
 state
 tap ambience
 idle

@@ -296,7 +296,8 @@ TEST_F(NightPlayedTest, AnAlarmLeftRaisedLosesTheNightAtSix) {
   Night r = Launch(std::string(kIntoTheNight) + R"(clock 70
 wait 7
 clock 360
-wait 5
+# the time-up bear lunges before the failure screen
+wait 16
 state
 )");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
@@ -320,7 +321,8 @@ tap door_room_prohod
 idle
 state
 clock 360
-wait 5
+# the time-up bear lunges before the failure screen
+wait 16
 state
 )");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
