@@ -119,7 +119,8 @@ frames 2
 tap camera_motel_left
 frames 3
 clock 359.5
-wait 4
+# a lost night ends after the time-up bear's lunge
+wait 17
 state
 )");
   ASSERT_EQ(r.exitCode, 0) << r.errors;

@@ -68,7 +68,8 @@ state
 TEST_F(AlarmsRoadTest, AnAlarmLeftRaisedLosesTheNightWithReasonOne) {
   auto r = Launch(std::string(kToTheFirstAlarm) + R"(clock 359
 wait 5
-idle
+# the time-up bear lunges for some fifteen seconds before the failure screen
+idle 20
 state
 )");
   ASSERT_EQ(r.exitCode, 0) << r.errors;

@@ -239,7 +239,8 @@ state
 clock 300
 wait 2
 clock 360
-wait 5
+# the time-up bear lunges before the failure screen
+wait 16
 state
 )");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
