@@ -7,4 +7,13 @@ if(NW_PREBUILT_ASSETS)
 else()
   set(NW_ASSETS_OUT ${CMAKE_BINARY_DIR}/assets)
 endif()
-add_custom_target(nw_assets ALL)
+if(NOT NW_WEB AND NOT NW_PREBUILT_ASSETS)
+  # Its own command runs after every generator it depends on: the finished
+  # folder is listed in its manifest (tools/manifest).
+  add_custom_target(nw_assets ALL
+    COMMAND nw_manifest ${NW_ASSETS_OUT}
+    COMMENT "Listing the resource folder in its manifest"
+    VERBATIM)
+else()
+  add_custom_target(nw_assets ALL)
+endif()

@@ -52,5 +52,30 @@ TEST(DecodeOgg, RejectsBytesThatAreNotOggVorbis) {
   EXPECT_FALSE(DecodeOgg("noise", noise).has_value());
 }
 
+// The identification header's sizes are what the decoder allocates by: a
+// clip whose header claims what no clip has is refused before it decodes.
+TEST(DecodeOgg, RefusesAClipWhoseHeaderSizesAreOutOfRange) {
+  const auto good = ReadFile(std::filesystem::path(__FILE__).parent_path() / "data/tone_440l_880r.ogg");
+  ASSERT_TRUE(DecodeOgg("good", good).has_value());
+  const std::size_t header = 27 + good[26];  // the first packet, after the page header and its segment table
+  struct Case {
+    const char* what;
+    std::size_t at;  // from the start of the identification header
+    std::uint8_t value;
+  };
+  for (const Case& c :
+       {Case{"no vorbis signature", 1, 'x'}, Case{"version 1", 7, 1}, Case{"no channels", 11, 0},
+        Case{"200 channels", 11, 200}, Case{"rate 0", 12, 0},  // with the bytes above it below
+        Case{"block size 2^15", 28, 0xF8}, Case{"short block past the long", 28, 0x9B},
+        Case{"no framing bit", 29, 0}}) {
+    std::vector<std::uint8_t> bad = good;
+    bad[header + c.at] = c.value;
+    if (std::string(c.what) == "rate 0") bad[header + 13] = bad[header + 14] = bad[header + 15] = 0;
+    EXPECT_FALSE(DecodeOgg(c.what, bad).has_value()) << c.what;
+  }
+  std::vector<std::uint8_t> cut(good.begin(), good.begin() + 40);
+  EXPECT_FALSE(DecodeOgg("cut short", cut).has_value());
+}
+
 }  // namespace
 }  // namespace eng

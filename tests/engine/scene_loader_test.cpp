@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -233,6 +234,27 @@ TEST_F(SceneLoaderTest, NodesNestedPastTheLimitAreLeftOutWithTheirPlace) {
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_EQ(Errors()[0].rfind("Scenes/deep: /children/0/children/0", 0), 0u);
   EXPECT_NE(Errors()[0].find("nested deeper than 128"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, IncludesThatMultiplyStopAtTheNodeLimit) {
+  // Each file includes the next ten times: 10^8 nodes if nothing stopped it.
+  for (int i = 0; i < 8; ++i) {
+    const std::string next = "{ \"include\": \"Scenes/f" + std::to_string(i + 1) + "\" }";
+    std::string children = next;
+    for (int k = 1; k < 10; ++k) children += ", " + next;
+    files["Scenes/f" + std::to_string(i)] = "{ \"name\": \"f\", \"children\": [ " + children + " ] }";
+  }
+  files["Scenes/f8"] = R"({ "name": "leaf" })";
+  auto root = Load("Scenes/f0");
+  ASSERT_TRUE(root);
+  std::function<int(const Node&)> count = [&](const Node& n) {
+    int c = 1;
+    for (auto& ch : n.Children()) c += count(*ch);
+    return c;
+  };
+  EXPECT_EQ(count(*root), SceneLoader::kMaxNodes);
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_NE(Errors()[0].find("more than 100000 nodes in one load"), std::string::npos) << Errors()[0];
 }
 
 TEST_F(SceneLoaderTest, ErrorAtTheRootFailsTheFileAndAnIncludeOfIt) {

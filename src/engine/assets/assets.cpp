@@ -14,6 +14,28 @@ void Assets::SetRoot(fs::path root) {
   root_ = std::move(root);
   images_.clear();
   reported_.clear();
+  manifest_.reset();
+  manifestRead_ = false;
+}
+
+const Manifest* Assets::GetManifest() {
+  if (!manifestRead_) {
+    manifestRead_ = true;
+    std::FILE* f = std::fopen((root_ / Manifest::kFileName).c_str(), "rb");
+    if (f) {
+      std::string text;
+      char buffer[16384];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+      std::fclose(f);
+      manifest_ = Manifest::Parse(text);
+      // Without a usable list nothing can be told apart: every file is read as it is.
+      if (!manifest_)
+        Log("assets: " + (root_ / Manifest::kFileName).string() +
+            " is not a manifest; files are not checked");
+    }
+  }
+  return manifest_ ? &*manifest_ : nullptr;
 }
 
 bool Assets::IsAllowedPath(std::string_view path) {
@@ -73,6 +95,13 @@ std::optional<std::vector<std::uint8_t>> Assets::ReadBytes(std::string_view path
   if (!ok) {
     Report(path, "cannot read " + file->string());
     return std::nullopt;
+  }
+  if (const Manifest* manifest = GetManifest()) {
+    std::string listed = file->lexically_relative(root_).generic_string();
+    if (!manifest->Matches(listed, bytes)) {
+      Report(path, listed + " differs from the build's manifest (corrupt or replaced); treated as missing");
+      return std::nullopt;
+    }
   }
   return bytes;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/assets/image.h"
+#include "engine/assets/manifest.h"
 
 namespace eng {
 
@@ -37,6 +38,8 @@ class Assets {
   std::optional<std::filesystem::path> Resolve(std::string_view path) const;
   bool Exists(std::string_view path) const { return Resolve(path).has_value(); }
 
+  // A file listed in the folder's manifest is returned only when it matches
+  // its entry; one that does not is treated as missing (and logged once).
   std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path);
   // A leading UTF-8 byte-order mark is dropped.
   std::optional<std::string> ReadText(std::string_view path);
@@ -50,10 +53,15 @@ class Assets {
  private:
   std::optional<std::filesystem::path> Find(std::string_view path);
   void Report(std::string_view path, const std::string& what);
+  // The root's manifest, read at the first read after the root is set; null
+  // for a folder without one (test data, a folder made by hand).
+  const Manifest* GetManifest();
 
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const Image>, std::less<>> images_;
   std::set<std::string, std::less<>> reported_;
+  std::optional<Manifest> manifest_;
+  bool manifestRead_ = false;
 };
 
 // The application's resource folder (--assets, or the one beside the binary).

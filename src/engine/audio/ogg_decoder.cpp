@@ -9,23 +9,63 @@
 
 namespace eng {
 
+namespace {
+
+// No clip of a game is longer than this; a header that claims more is wrong.
+constexpr std::size_t kMaxFrames = std::size_t(48000) * 60 * 10;
+
+// The decoder trusts the identification header that opens the stream (the
+// first page's first packet) for the sizes it allocates by. It is checked
+// here as the format lays it down before the decoder gets the bytes:
+// "OggS", a page of one packet starting "\x01vorbis", version 0, 1 to 8
+// channels, a sane rate, block sizes 2^6..2^13 with the short one no longer
+// than the long one, and the framing bit.
+bool IdentificationHeaderSound(std::span<const std::uint8_t> b) {
+  if (b.size() < 58 || b[0] != 'O' || b[1] != 'g' || b[2] != 'g' || b[3] != 'S') return false;
+  const std::size_t segments = b[26];
+  const std::size_t packet = 27 + segments;
+  if (segments == 0 || b.size() < packet + 30) return false;
+  const std::uint8_t* h = b.data() + packet;
+  static const char kVorbis[] = "\x01vorbis";
+  for (int i = 0; i < 7; ++i)
+    if (h[i] != std::uint8_t(kVorbis[i])) return false;
+  const std::uint32_t version = h[7] | (h[8] << 8) | (h[9] << 16) | (std::uint32_t(h[10]) << 24);
+  const int channels = h[11];
+  const std::uint32_t rate = h[12] | (h[13] << 8) | (h[14] << 16) | (std::uint32_t(h[15]) << 24);
+  const int shortBlock = h[28] & 0x0F, longBlock = h[28] >> 4;
+  return version == 0 && channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 192000 &&
+         shortBlock >= 6 && longBlock <= 13 && shortBlock <= longBlock && (h[29] & 1) == 1;
+}
+
+}  // namespace
+
 std::optional<ClipData> DecodeOgg(const std::string& name, std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > std::size_t(INT_MAX)) return std::nullopt;
-  int channels = 0;
-  int sampleRate = 0;
-  short* decoded = nullptr;
-  const int frames =
-      stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &sampleRate, &decoded);
-  if (frames < 0 || decoded == nullptr || channels <= 0 || sampleRate <= 0) {
-    std::free(decoded);
+  if (bytes.empty() || bytes.size() > std::size_t(INT_MAX) || !IdentificationHeaderSound(bytes))
     return std::nullopt;
-  }
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+  if (!v) return std::nullopt;
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
   ClipData clip;
   clip.name = name;
-  clip.channels = channels;
-  clip.sampleRate = sampleRate;
-  clip.samples.assign(decoded, decoded + std::size_t(frames) * std::size_t(channels));
-  std::free(decoded);
+  clip.channels = info.channels;
+  clip.sampleRate = int(info.sample_rate);
+  // Decoded a block at a time into storage of our own, which grows by what
+  // the stream really holds, never by a length the stream claims.
+  short block[4096];
+  const int perBlock = int(sizeof block / sizeof block[0]) / info.channels * info.channels;
+  bool ok = true;
+  for (;;) {
+    const int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, block, perBlock);
+    if (frames <= 0) break;
+    clip.samples.insert(clip.samples.end(), block, block + std::size_t(frames) * std::size_t(info.channels));
+    if (clip.samples.size() / std::size_t(info.channels) > kMaxFrames) {
+      ok = false;
+      break;
+    }
+  }
+  stb_vorbis_close(v);
+  if (!ok || clip.samples.empty()) return std::nullopt;
   return clip;
 }
 

@@ -109,6 +109,8 @@ std::unique_ptr<Node> SceneLoader::Build(const json& j, const std::string& file,
     }
   } else {
     if (!r.Has("name")) fail("a node needs a \"name\"");
+    if (built_ >= kMaxNodes) fail("more than " + std::to_string(kMaxNodes) + " nodes in one load");
+    ++built_;
     node = std::make_unique<Node>(r.String("name", ""));
     node->SetLayer(layer);
     if (r.Has("components")) {

@@ -47,9 +47,13 @@ class SceneLoader {
   // Nodes being built, the outermost first, across includes: a tree deeper
   // than any scene needs is refused before it can exhaust the stack.
   int depth_ = 0;
+  // Nodes built by this loader: files that include each other several times
+  // over multiply, and a load stops growing past what any level holds.
+  int built_ = 0;
 
  public:
   static constexpr int kMaxDepth = 128;
+  static constexpr int kMaxNodes = 100000;
   std::set<std::string> inert_;
 };
 

@@ -7,7 +7,10 @@ namespace eng {
 Font& GlobalFont() {
   static Font* font = [] {
     auto* f = new Font();
-    LoadTextFonts(*f, (GlobalAssets().Root() / "Fonts").string());
+    // Through the resource folder's reads, so a font is checked like every file.
+    LoadTextFonts(*f, [](const std::string& file) {
+      return GlobalAssets().ReadBytes("Fonts/" + file).value_or(std::vector<std::uint8_t>{});
+    });
     return f;
   }();
   return *font;

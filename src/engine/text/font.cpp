@@ -253,4 +253,12 @@ bool LoadTextFonts(Font& font, const std::string& fontsDir) {
   return font.AddFaceFile(fontsDir + "/" + kSymbolFontFile);
 }
 
+bool LoadTextFonts(Font& font,
+                   const std::function<std::vector<std::uint8_t>(const std::string& file)>& read) {
+  std::vector<std::uint8_t> text = read(kTextFontFile);
+  if (text.empty() || !font.AddFace(std::move(text))) return false;
+  std::vector<std::uint8_t> symbols = read(kSymbolFontFile);
+  return !symbols.empty() && font.AddFace(std::move(symbols));
+}
+
 }  // namespace eng

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,5 +113,7 @@ inline constexpr const char* kSymbolFontFile = "symbols.ttf";
 // Adds fontsDir/text.ttf and, when that loaded, fontsDir/symbols.ttf. False
 // when either is missing or broken; without text.ttf the font stays empty.
 bool LoadTextFonts(Font& font, const std::string& fontsDir);
+// The same faces, read by file name through read (empty: not found).
+bool LoadTextFonts(Font& font, const std::function<std::vector<std::uint8_t>(const std::string& file)>& read);
 
 }  // namespace eng
