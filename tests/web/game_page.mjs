@@ -88,6 +88,19 @@ export class GamePage {
 
   firstFrame() { return this.line(/^web: first frame at \d+ ms$/); }
 
+  // Past the opening: the intro takes a touch once it has run a second, and
+  // the level then loads. Nothing to do where the build has no intro.
+  async pastIntro() {
+    if ((await this.state())?.loaded !== 'Intro') return;
+    await this.evaluate(() => new Promise((resolve) => {
+      const look = () => (Module.ccall('nw_test_time', 'number', [], []) >= 1.5 ? resolve() : requestAnimationFrame(look));
+      look();
+    }));
+    const { x, y } = await this.pagePoint(0.5, 0.5);
+    await this.page.touchscreen.tap(x, y);
+    await this.line(/^trace .*"ev":"load".*"scene":"Level"/);
+  }
+
   // The "trace {json}" lines of one event kind (the page runs with ?trace).
   traces(ev) {
     return this.lines

@@ -34,6 +34,7 @@ async function start() {
   context = await browser.newContext(PHONE);
   game = await GamePage.open(context, TRACED);
   await game.firstFrame();
+  await game.pastIntro();
   return game.idle();
 }
 
@@ -115,6 +116,7 @@ test('a story night from the menu to the win and back, by touch', { timeout: 240
   await game.page.reload();
   game.lines = [];
   await game.firstFrame();
+  await game.pastIntro();
   s = await game.idle();
   assert.equal(s.level, 2);
   await game.tap('dver_play');
@@ -129,6 +131,7 @@ test('with night 3 open the menu turns, the survival door shows its calendar and
   await game.page.reload();
   game.lines = [];
   await game.firstFrame();
+  await game.pastIntro();
   let s = await game.idle();
   assert.equal(s.level, 3);
 
@@ -154,6 +157,7 @@ test('with night 3 open the menu turns, the survival door shows its calendar and
   await game.page.reload();
   game.lines = [];
   await game.firstFrame();
+  await game.pastIntro();
   await game.idle();
 
   await game.tap('dver_shop');

@@ -183,6 +183,11 @@ struct GameHooks : ScriptHooks {
     return cc.inflip || cc.inblack || cc.nocontrol || (Global::Cell && Global::Cell->inmove);
   }
   nlohmann::json State(const eng::World& world) const override {
+    nlohmann::json s = Fields(world);
+    s["loaded"] = world.CurrentScene();  // the application scene: "Intro" or "Level"
+    return s;
+  }
+  nlohmann::json Fields(const eng::World& world) const {
     if (LevelStarting(world)) return {{"scene", nullptr}, {"back", false}};
     if (!SceneModel(world)) return {{"scene", previewScene}, {"back", false}};
     const CameraController& cc = *Global::CC;
