@@ -111,6 +111,31 @@ state
   EXPECT_EQ(last["back"], true);
 }
 
+// The first night keeps room 3 closed: its camera is tappable on the map but
+// shows nothing, and the map stays.
+TEST_F(CamerasScriptTest, AClosedRoomsCameraDoesNothing) {
+  Traced r = Launch(std::string(kIntoTheYard) + R"(tap open_map
+frames 2
+tap camera_room_3
+frames 3
+state
+tap map_exit
+idle
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<json> states = r.Events("state");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["map"], true);
+  EXPECT_EQ(states[0]["viewer"], nullptr);
+  EXPECT_EQ(states[0]["night_look"], false);
+  EXPECT_EQ(r.Sound("camin"), -1);
+  EXPECT_TRUE(r.Events("camera").empty());
+  EXPECT_EQ(states[1]["map"], false);
+  EXPECT_EQ(states[1]["scene"], "motel_center");
+  EXPECT_EQ(states[1]["back"], true);
+}
+
 // 6:00 comes while a camera is open: the result screen shows with the
 // viewer, the map and the night-vision look put away.
 TEST_F(CamerasScriptTest, TheNightEndsWithACameraOpen) {
