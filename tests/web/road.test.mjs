@@ -97,7 +97,7 @@ test('a story night from the menu to the win and back, by touch', { timeout: 240
   s = await game.idle();
   assert.equal(s.phone_up, false, 'a fling down did not lower the phone');
 
-  assert.equal(await game.setClock(359), '');
+  assert.equal(await game.setClock(360), '');  // straight to 6:00, before the night's first event is due
   await game.line(/^trace .*"ev":"end"/, 30000);
   s = await game.idle();
   assert.equal(s.scene, 'screen_win');
