@@ -268,14 +268,30 @@ TEST_F(NightDoorsTest, LeavingTheForestClearsItsBearsButTheLumberjack) {
   };
   bearAt("room_izba", "front", "bearlumber");
   world->CreateNode("honey", side("room_izba", "front"));
+  // A bear eating in the passage, with a second jar beside the first.
   bearAt("room_prohod", "front", "bear");
+  world->CreateNode("honey", side("room_prohod", "front"));
+  world->CreateNode("honey_spare", side("room_prohod", "front"));
   bearAt("room_izba", "back", "bearsister")->GetNode()->SetActive(false);
+  world->CreateNode("back_honey", side("room_izba", "back"));
   // Scenery that is only named like a bear, with no bear in it.
   world->CreateNode("bear_rug", side("room_prohod", "back"));
   Stand("room_prohod");
+  Global::Sound->Play("eat");
+  ASSERT_TRUE(Global::Sound->IsPlaying("eat"));
 
-  Forest("f");
+  Press("door_forest_forward");
+  EXPECT_FALSE(Global::Sound->IsPlaying("eat"));
+  Frame();
+  Idle();
+  Frame();
   EXPECT_EQ(Here(), "motel_polyana");
+  // The bears and the first jar on each one's side are gone.
+  EXPECT_EQ(In("room_prohod", "bear"), nullptr);
+  EXPECT_EQ(In("room_prohod", "honey"), nullptr);
+  EXPECT_NE(In("room_prohod", "honey_spare"), nullptr);
+  EXPECT_EQ(In("room_izba", "bearsister"), nullptr);
+  EXPECT_EQ(In("room_izba", "back_honey"), nullptr);
   EXPECT_TRUE(registered(lurking[0]));
   EXPECT_FALSE(registered(lurking[1]));
   EXPECT_FALSE(registered(lurking[2]));
