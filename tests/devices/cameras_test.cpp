@@ -255,6 +255,25 @@ TEST_F(CamerasTest, ANightEndedByTheTrainClosesTheCamera) {
   EXPECT_EQ(ActiveScenes(), std::vector<std::string>{"screen_failed"});
 }
 
+// The real train, watched through its camera long enough, ends the night.
+TEST_F(CamerasTest, TheTrainWatchedThroughItsCameraEndsTheNightAndTheCameraWithIt) {
+  SceneController::timeParovoz = 6;
+  Watch("toy_train", "room_1");
+  bool overlapped = false;
+  for (int i = 0; i < 14 * 60 && !Scene("screen_failed")->GetNode()->ActiveSelf(); ++i) Frame();
+  ASSERT_TRUE(GameController::ended);
+  for (int i = 0; i < 60; ++i) {
+    Frame();
+    overlapped =
+        overlapped || NightLook() || DVRController::IsOpen() || Scene("toy_train")->GetNode()->ActiveSelf();
+  }
+  EXPECT_EQ(cc->CurrentScene, Scene("screen_failed"));
+  EXPECT_EQ(Global::currentFail, 2);
+  EXPECT_FALSE(overlapped);
+  EXPECT_FALSE(cc->inmap);
+  EXPECT_EQ(ActiveScenes(), std::vector<std::string>{"screen_failed"});
+}
+
 // A window resized or a phone turned with a camera open: the viewer's corners
 // and noise follow the new shape, and the cameras stay fitted to the watched
 // room, not to the player's yard.
