@@ -5,7 +5,7 @@
 # for the null renderer). Prints seconds per night, microseconds per frame,
 # the share of a 60 fps frame, and the peak resident memory.
 # Then the two busiest scripts, story night 7 and survival day 30, from the
-# menu to 6:00 with nobody playing, logic only and pinned to one core: how
+# menu to 6:00 with nobody playing, logic only (one thread): how
 # many of the night's timed events happened, and the speed as a multiple of
 # real time (the budget is 360x, the aim 1000x).
 #   bench/night_bench.sh [RUNS]   (NW_BUILD: a Release build folder, default build-rel/)
@@ -81,7 +81,7 @@ chores() {  # label, script, preferences
   for _ in $(seq "$runs"); do
     rm -rf "$scratch/data" && mkdir "$scratch/data"
     echo "$prefs" >"$scratch/data/prefs.json"
-    /usr/bin/time -f '%e' -o "$scratch/time" taskset -c "${NW_CORE:-0}" "$bin" --headless --no-draw --seed 1 \
+    /usr/bin/time -f '%e' -o "$scratch/time" "${pin[@]}" "$bin" --headless --no-draw --seed 1 \
       --assets "$assets" --data "$scratch/data" --script "$script" --trace "$scratch/trace.jsonl"
     times+=("$(cat "$scratch/time")")
     gamesecs=$(tail -n 1 "$scratch/trace.jsonl" | jq '.time')
@@ -92,11 +92,14 @@ chores() {  # label, script, preferences
     { t[NR] = $1 }
     END {
       med = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-      printf "%-16s %.1f game s in median %.3f s (min %.3f, max %.3f): %.0fx real time\n", label, game, med, t[1], t[NR], game / med
+      printf "%-16s %.1f game s in median %.3f s (min %.3f, max %.3f): %.0fx real time (best run %.0fx)\n", label, game, med, t[1], t[NR], game / med, game / t[1]
       printf "%-16s %s\n", "", summary
     }'
 }
 
-echo "== the busiest scripts to 6:00, logic only, one core"
+# The game runs on one thread; NW_CORE=N also pins it to core N.
+pin=()
+[ -n "${NW_CORE:-}" ] && pin=(taskset -c "$NW_CORE")
+echo "== the busiest scripts to 6:00, logic only, one thread${NW_CORE:+ on core $NW_CORE}"
 chores "story night 7" "$scratch/night7.txt" '{"level": 7, "survival": 1, "survivalfirst": 1}'
 chores "survival day 30" "$scratch/day30.txt" '{"level": 3, "survival": 1, "survivalfirst": 1, "date": 30}'
