@@ -189,3 +189,31 @@ TEST_F(BearEncounterTest, TimeUpBearEndsOnTheFailureScreen) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The first sight of a kind is told two seconds after it is seen, but not
+// once the night has ended meanwhile.
+TEST_F(BearTest, FirstSightHintNotAfterTheNightsEnd) {
+  for (bool endsMeanwhile : {false, true}) {
+    SCOPED_TRACE(endsMeanwhile ? "the night ends meanwhile" : "the night goes on");
+    events.clear();
+    GameController::ended = false;
+    ASSERT_TRUE(world->LoadNow("Level"));
+    Frame();
+    cc = Global::CC;
+    Global::Cell->GetNode()->SetActive(true);
+    Frame();
+    Go("room_1");
+    AddBear("bearsister", "room_1", "door_motel_center", "stand");
+    Global::CP->Run(Global::GC->Generator(0, {"message"}, {"bearsister"}, {"bearsister"}).Kind("Generator"));
+    ASSERT_TRUE(Within(2, [&] { return !Global::GC->ifs.empty(); }));
+    if (endsMeanwhile) GameController::ended = true;
+    Seconds(2.5);
+    EXPECT_EQ(Events("message").size(), endsMeanwhile ? 0u : 1u);
+  }
+}
+
+}  // namespace
+}  // namespace game::testing

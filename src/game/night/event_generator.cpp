@@ -132,10 +132,13 @@ eng::Routine GameController::Generator(float time, std::vector<std::string> who,
         co_return;
       }
       if (!HintMet(how)) continue;
-      // The first sight of a bear is told once it has had a moment on stage;
-      // the message comes even if the night has ended meanwhile.
+      // The first sight of a bear is told once it has had a moment on stage,
+      // unless the night has ended meanwhile: no phone rings on a result screen.
       happened();
-      if (Contains(how, "bear")) co_await eng::Seconds(2);
+      if (Contains(how, "bear")) {
+        co_await eng::Seconds(2);
+        if (ended) co_return;
+      }
       SendMessage(key);
       co_return;
     }
