@@ -1,6 +1,6 @@
-// The shipped rooms with the phone lowered, as a player holds the screen on
-// 4:3, 16:9 and 21:9: every garbage piece, hidden digit, hatch and appliance
-// a player taps or reads shows whole beside the phone, and a tap aimed at its
+// The shipped locations with the phone lowered, as a player holds the screen
+// on 4:3, 16:9 and 21:9: every garbage piece, hidden digit, hatch, appliance
+// and door a player taps or reads shows whole beside the phone, and a tap aimed at its
 // centre (through the room's lens, as the headless driver and the browser
 // test aim) picks the node itself, not the phone in the overlay.
 #include <gtest/gtest.h>
@@ -29,12 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names of what a player must reach in a room: the garbage that hides a
-// digit, the digit itself, the hatch and the ten appliances.
+// The names of what a player must reach in a location: the garbage that
+// hides a digit, the digit itself, the hatch, the ten appliances and the
+// doors. (A light switch is a pair in one place, one of them shown.)
 bool MustBeReached(const std::string& n) {
   if (n == "fbox_open" || n.rfind("chart_", 0) == 0) return false;
   for (const char* part : {"musor", "label_num", "luk", "trubka", "light_shum", "musicbox", "igrushki",
-                           "fbox", "budilnik", "holodilnik", "bachok", "chaynik", "kosilka"})
+                           "fbox", "budilnik", "holodilnik", "bachok", "chaynik", "kosilka", "door"})
     if (n.find(part) != std::string::npos) return true;
   return false;
 }
@@ -105,7 +106,7 @@ TEST_F(RoomReachTest, WhatAPlayerTapsOrReadsInARoomIsClearOfTheLoweredPhone) {
     SetScreen(screen.w, screen.h);
     for (SceneController* scene : Global::Scenes) {
       const std::string& sn = scene->GetNode()->Name();
-      if (sn.rfind("room_", 0) != 0) continue;
+      if (sn == "motel_day" || sn == "scene_mail" || sn.rfind("screen_", 0) == 0) continue;
       for (bool back : {false, true}) {
         SceneController::HideAll();
         scene->Show(back);
