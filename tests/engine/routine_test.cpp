@@ -232,6 +232,39 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterRenderingOfTheSameFrame) {
   EXPECT_EQ(FrameLines(4), (Lines{"update", "next", "late", "render"}));
 }
 
+Routine StopsAnother(Trace& t, Scheduler& s, RoutineHandle* victim) {
+  co_await NextFrame();
+  t("stopper");
+  s.Stop(*victim);
+}
+
+// A pass resumes the routines that existed when it began, in start order; one
+// that an earlier routine of the pass stopped or ended is left out, and the
+// rest still run.
+TEST_F(RoutineTest, ARoutineStoppedEarlierInTheSamePassIsNotResumed) {
+  RoutineHandle victim;
+  routines.Start(FrameSteps(trace, 3));
+  routines.Start(StopsAnother(trace, routines, &victim));
+  victim = routines.Start(FrameSteps(trace, 3));
+  routines.Start(EndOfFrames(trace, 1));
+  trace.lines.clear();
+  Frame();
+  EXPECT_EQ(FrameLines(1), (Lines{"update", "step", "stopper", "late", "render", "eof"}));
+  EXPECT_FALSE(routines.IsRunning(victim));
+}
+
+// A routine that starts waiting for the end of the frame during the frame
+// is resumed at its end, even when nothing waited for it before.
+TEST_F(RoutineTest, AnEndOfFrameWaitBegunDuringTheFrameEndsThatFrame) {
+  routines.Start(FrameSteps(trace, 5));
+  Frames(2);
+  marker->actionFrame = 3;
+  marker->action = [&] { routines.Start(EndOfFrames(trace, 1)); };
+  Frames(2);
+  EXPECT_EQ(FrameLines(3), (Lines{"update", "step", "late", "render", "eof"}));
+  EXPECT_EQ(FrameLines(4), (Lines{"update", "step", "next", "late", "render"}));
+}
+
 TEST_F(RoutineTest, EndOfFrameWithoutRendererStillResumesAtTheEndOfTheFrame) {
   routines.Start(EndOfFrames(trace, 1));
   world.Frame(kDt);

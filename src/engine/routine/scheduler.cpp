@@ -31,6 +31,7 @@ void Scheduler::Step(std::uint64_t id) {
   e.h.resume();
   e.running = false;
   e.waitFrame = frame_;
+  if (e.h.promise().wait.kind == WaitKind::EndOfFrame) endOfFrameWaits_ = true;
   if (auto err = e.h.promise().error) {
     e.h.promise().error = nullptr;
     std::string kind = e.kind;
@@ -48,7 +49,7 @@ void Scheduler::Finish(std::uint64_t id) {
   if (it == entries_.end()) return;
   bool completed = it->second->h.done() && !it->second->stopped;
   it->second->h.destroy();
-  entries_.erase(it);
+  Erase(it);
   if (!completed) return;
   std::vector<std::uint64_t> waiters;
   for (auto& [wid, w] : entries_) {
@@ -66,7 +67,12 @@ void Scheduler::Stop(RoutineHandle h) {
     return;
   }
   it->second->h.destroy();
+  Erase(it);
+}
+
+void Scheduler::Erase(std::map<std::uint64_t, std::unique_ptr<Entry>>::iterator it) {
   entries_.erase(it);
+  ++erasures_;
 }
 
 void Scheduler::StopAll() {
@@ -77,6 +83,7 @@ void Scheduler::StopAll() {
     } else {
       it->second->h.destroy();
       it = entries_.erase(it);
+      ++erasures_;
     }
   }
 }
@@ -92,34 +99,51 @@ bool Scheduler::Ready(Entry& e, bool endOfFrame) {
   if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
   bool earlier = e.waitFrame < frame_;
   switch (w.kind) {
-    case WaitKind::Frame: return earlier;
-    case WaitKind::Seconds: return earlier && now_ + 1e-9 >= w.until;  // tolerate summed frame times
-    case WaitKind::Until: return earlier && (!w.cond || w.cond());
-    case WaitKind::While: return earlier && (!w.cond || !w.cond());
-    case WaitKind::Nested:
+    case WaitKind::Frame:
+      return earlier;
+    case WaitKind::Seconds:
+      return earlier && now_ + 1e-9 >= w.until;  // tolerate summed frame times
+    case WaitKind::Until:
+      return earlier && (!w.cond || w.cond());
+    case WaitKind::While:
+      return earlier && (!w.cond || !w.cond());
+    case WaitKind::Nested: {
       // An empty handle is one frame; a routine that was stopped counts as ended.
-      return w.nested == 0 ? earlier : entries_.count(w.nested) == 0 || entries_.at(w.nested)->stopped;
-    case WaitKind::EndOfFrame: return false;
-    case WaitKind::None: return earlier;
+      if (w.nested == 0) return earlier;
+      auto inner = entries_.find(w.nested);
+      return inner == entries_.end() || inner->second->stopped;
+    }
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::None:
+      return earlier;
   }
   return false;
 }
 
-void Scheduler::ResumeFrame() {
-  pass_.clear();
-  for (auto& [id, e] : entries_) pass_.push_back(id);
-  for (auto id : pass_) {
-    auto it = entries_.find(id);
-    if (it != entries_.end() && Ready(*it->second, false)) Step(id);
-  }
-}
+void Scheduler::ResumeFrame() { Resume(false); }
 
 void Scheduler::ResumeEndOfFrame() {
+  if (!endOfFrameWaits_) return;
+  endOfFrameWaits_ = false;
+  Resume(true);
+}
+
+void Scheduler::Resume(bool endOfFrame) {
   pass_.clear();
-  for (auto& [id, e] : entries_) pass_.push_back(id);
-  for (auto id : pass_) {
-    auto it = entries_.find(id);
-    if (it != entries_.end() && Ready(*it->second, true)) Step(id);
+  for (auto& [id, e] : entries_) pass_.push_back({id, e.get()});
+  const std::uint64_t erased = erasures_;
+  for (auto [id, e] : pass_) {
+    if (erasures_ != erased) {
+      auto it = entries_.find(id);
+      if (it == entries_.end()) continue;
+      e = it->second.get();
+    }
+    if (Ready(*e, endOfFrame)) {
+      Step(id);
+    } else if (endOfFrame && e->h.promise().wait.kind == WaitKind::EndOfFrame) {
+      endOfFrameWaits_ = true;  // running or stopped now; still waiting
+    }
   }
 }
 

@@ -57,9 +57,19 @@ class Scheduler {
   void Step(std::uint64_t id);
   bool Ready(Entry& e, bool endOfFrame);
   void Finish(std::uint64_t id);
+  void Erase(std::map<std::uint64_t, std::unique_ptr<Entry>>::iterator it);
+  // One resumption pass over the routines that exist when it begins.
+  void Resume(bool endOfFrame);
 
   std::map<std::uint64_t, std::unique_ptr<Entry>> entries_;  // by start order
-  std::vector<std::uint64_t> pass_;                          // reused id snapshot
+  // Reused snapshot of a pass. Its entry pointers hold as long as nothing is
+  // erased: erasures_ counts erasures, and once it moves during a pass the
+  // rest of the pass looks every routine up again.
+  std::vector<std::pair<std::uint64_t, Entry*>> pass_;
+  std::uint64_t erasures_ = 0;
+  // Some routine may be waiting for the end of the frame: set by every step
+  // that ends in that wait (only steps change a routine's wait).
+  bool endOfFrameWaits_ = false;
   std::uint64_t nextId_ = 1;
   std::uint64_t frame_ = 0;
   double now_ = 0;
