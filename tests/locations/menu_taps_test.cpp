@@ -4,6 +4,7 @@
 
 #include "engine/text/utf8.h"
 #include "game/core/pref_keys.h"
+#include "game/night/game_controller.h"
 #include "locations/locations_fixture.h"
 
 namespace game {
@@ -188,16 +189,32 @@ TEST_F(MenuTapsTest, TheBestiaryOpensOnTheFirstKindAndItsCloseButtonLeadsBack) {
   EXPECT_FALSE(Global::outro);
 }
 
-TEST_F(MenuTapsTest, WinningTheLastNightEndsTheStoryAndClampsTheProgress) {
+TEST_F(MenuTapsTest, OnlyAWinOfTheLastNightInThisRunPlaysTheOutro) {
   eng::GlobalPrefs().SetInt(pref::kLevel, Global::nightmax + 1);
+  GameController::storyEnded = true;  // as the win of the last night leaves it
   ShowOnly("screen_win")->Init();
   Idle();
   Tap(In("screen_win", "ambience"));
   EXPECT_EQ(Plays("paper"), 1);
-  EXPECT_EQ(Pref(pref::kLevel, 0), Global::nightmax);
+  EXPECT_EQ(Pref(pref::kLevel, 0), Global::nightmax + 1) << "the story stays finished";
   EXPECT_EQ(Running("Ending"), 1u);
   EXPECT_TRUE(Reloaded());
   EXPECT_TRUE(Global::outro);
+}
+
+// A finished story (saved "level" past the last night, e.g. the game closed
+// on the last win screen) is a menu with every night open on the last one,
+// and a win of another night leads back to it.
+TEST_F(MenuTapsTest, AFinishedStoryOffersTheLastNightAndItsWinsLeadBackToTheMenu) {
+  OpenMenu(Global::nightmax + 1);
+  EXPECT_EQ(SceneController::lvl, Global::nightmax);
+  EXPECT_EQ(Text(In("motel_day", "label_daynum")), std::to_string(Global::nightmax));
+  ShowOnly("screen_win")->Init();
+  Idle();
+  Tap(In("screen_win", "ambience"));
+  EXPECT_EQ(Running("Ending"), 0u);
+  EXPECT_EQ(Running("Reload"), 1u);
+  EXPECT_EQ(Pref(pref::kLevel, 0), Global::nightmax + 1);
 }
 
 TEST_F(MenuTapsTest, AnyOtherResultLeadsBackToTheMenu) {

@@ -9,5 +9,8 @@ namespace game::night {
 void Start(int n);
 // The night is over: nothing more may happen in it.
 bool Ended();
+// The last story night was won in this run, so its win screen leads to the
+// outro; reading it forgets it.
+bool TakeStoryEnd();
 
 }  // namespace game::night

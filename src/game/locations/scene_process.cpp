@@ -186,9 +186,10 @@ eng::Routine SceneController::Process(eng::Node* t) {
 
   if (s == "screen_win" && Has(n, "ambience")) {
     Play("paper");
-    // Winning the last night leaves "level" past the story's end.
-    if (pref::Level() > Global::nightmax) {
-      pref::StoreInt(pref::kLevel, Global::nightmax);
+    // Only a win of the last night in this run plays the outro; "level" stays
+    // past the story's end (the story finished), so closing the game on
+    // this screen neither loses the outro's progress nor offers a ninth night.
+    if (night::TakeStoryEnd()) {
       Global::CP->Run(Ending().Kind("Ending"));
     } else {
       Global::CP->Run(Reload().Kind("Reload"));

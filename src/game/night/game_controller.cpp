@@ -19,6 +19,7 @@ void GameController::Start() {
   SceneController::alarmV = 0;
   ended = false;
   parovozdeath = false;
+  storyEnded = false;
 }
 
 void GameController::Update() {

@@ -36,6 +36,10 @@ class GameController : public eng::ComponentOf<GameController> {
   static inline bool ended = false;
   // The toy train killed the player (the bear's attack skips its fade then).
   static inline bool parovozdeath = false;
+  // The last story night was won in this run: its win screen leads to the
+  // outro. Remembered here rather than read from "level", which stays past
+  // the story's end for good once it is finished.
+  static inline bool storyEnded = false;
 
   // Hint conditions met this night.
   std::vector<std::string> ifs;

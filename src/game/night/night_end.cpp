@@ -119,6 +119,7 @@ eng::Routine GameController::Win() {
     pref::StoreInt(pref::kDate, std::min(pref::Date() + 1, pref::kMaxDate));
   if (Global::currentMode == "story") {
     int level = pref::Level();
+    storyEnded = Global::currentNight == Global::nightmax;
     // Replaying an earlier night unlocks nothing.
     if (Global::currentNight >= level) {
       if (level + 1 > Global::nightmax && screen) {
