@@ -34,5 +34,6 @@ cp "$web/cmake/src/nightwatch.js" "$web/cmake/src/nightwatch.wasm" "$site/"
 cp "$repo/web/index.html" "$repo/web/loader.js" "$site/"
 python3 "$repo/web/pack_resources.py" --assets "$host/assets" --out "$site" --packager "$packager" \
   --probe-binary "$host/src/nightwatch" --probe-script "$repo/web/menu_probe.txt" \
+  --road-script "$repo/web/road_probe.txt" \
   --page-files index.html loader.js
 echo "built $site"

@@ -13,6 +13,8 @@
     stopped: 'Игра остановилась. Обновите страницу.',
     webgl: 'Этот браузер не умеет показывать WebGL.',
     turn: 'Поверните телефон горизонтально',
+    paused: 'Пауза',
+    resume: 'Коснитесь, чтобы продолжить',
   } : {
     loading: 'Loading…',
     starting: 'Starting…',
@@ -20,6 +22,8 @@
     stopped: 'The game stopped. Reload the page.',
     webgl: 'This browser cannot show WebGL.',
     turn: 'Turn your phone sideways to play',
+    paused: 'Paused',
+    resume: 'Tap to go on',
   };
   if (russian) document.documentElement.lang = 'ru';
 
@@ -28,6 +32,8 @@
   var status = document.getElementById('status');
   var later = document.getElementById('later');
   document.getElementById('turn-text').textContent = words.turn;
+  document.getElementById('resume-title').textContent = words.paused;
+  document.getElementById('resume-text').textContent = words.resume;
   status.textContent = words.loading;
 
   // The canvas handles its own touches; these keep the rest of the page
@@ -169,32 +175,71 @@
     status.textContent = fraction < 1 ? words.loading + ' ' + percent + '%' : words.starting;
   }
 
+  // The later packages, one after another in the build's order; a package
+  // holding a file the game asks for (Module.nwWant) goes next, and starts at
+  // once beside the one under way. Each runs (puts its files in place) as it
+  // arrives, and the game then loads what it waited for.
   function fetchLater() {
-    var names = bundle.later;
+    var queue = (bundle.packages || []).map(function(p) { return p.name; });
+    var holder = {};
+    (bundle.packages || []).forEach(function(p) {
+      p.files.forEach(function(file) { holder[file] = p.name; });
+    });
+    var total = 0;
+    var got = 0;
+    bundle.later.forEach(function(name) { total += sizeOf(name); });
+    var running = 0;
+    var done = 0;
     var attempt = 0;
-    function tryOnce() {
-      return fetchAll(names, function(fraction) {
-        later.style.width = Math.round(fraction * 100) + '%';
-      }).all.then(function(buffers) {
-        names.forEach(function(name) {
-          if (!/\.js$/.test(name)) packages[name] = buffers[name];
-        });
-        var scripts = names.filter(function(name) { return /\.js$/.test(name); });
-        return scripts.reduce(function(chain, name) {
-          return chain.then(function() { return runScript(buffers[name]); });
-        }, Promise.resolve());
+
+    function onBytes(n) {
+      got += n;
+      later.style.width = Math.round(Math.min(1, total > 0 ? got / total : 1) * 100) + '%';
+    }
+
+    function fetchPackage(name) {
+      running += 1;
+      var files = [name + '.data.js', name + '.data'];
+      Promise.all(files.map(function(file) { return fetchBytes(file, onBytes); })).then(function(buffers) {
+        packages[name + '.data'] = buffers[1];
+        return runScript(buffers[0]);
       }).then(function() {
-        later.classList.add('done');
-        console.log('web: all resources arrived');
+        running -= 1;
+        done += 1;
+        attempt = 0;
+        console.log('web: resources arrived: ' + name);
         if (window.Module && Module.calledRun) Module.ccall('nw_resources_arrived', null, [], []);
+        if (done === bundle.packages.length) {
+          later.classList.add('done');
+          console.log('web: all resources arrived');
+        }
+        next();
       }, function(error) {
         // A phone that loses the network for a moment gets the night later.
+        running -= 1;
         attempt += 1;
         console.log('web: background download failed (' + error.message + '), retrying');
-        setTimeout(tryOnce, Math.min(30000, 2000 * attempt));
+        queue.unshift(name);
+        setTimeout(next, Math.min(30000, 2000 * attempt));
       });
     }
-    tryOnce();
+
+    function next() {
+      if (running === 0 && queue.length) fetchPackage(queue.shift());
+    }
+
+    Module.nwWant = function(files) {
+      files.forEach(function(file) {
+        var name = holder[file];
+        var at = name ? queue.indexOf(name) : -1;
+        if (at < 0) return;  // under way or arrived
+        queue.splice(at, 1);
+        console.log('web: fetching ' + name + ' first, for ' + file);
+        if (running < 2) fetchPackage(name);
+        else queue.unshift(name);
+      });
+    };
+    next();
   }
 
   function start(buffers, wasmModule) {

@@ -1,27 +1,34 @@
 #!/usr/bin/env python3
-"""Packs the built resource folder into the web build's two packages.
+"""Packs the built resource folder into the web build's packages.
 
   menu.data (+ menu.data.js)  what the game reads while it opens: every data
                               file (scenes, templates, materials, texts,
                               fonts) and the pictures and sounds that the
-                              opening and the day menu use. The page waits
-                              for it before the game starts.
-  rest.data (+ rest.data.js)  every other picture and sound: the night's
-                              locations, bears and screens. The page fetches
-                              it in the background once the first frame is
-                              drawn.
+                              opening and the day menu use, and arriving.txt,
+                              the list of every file still to come. The page
+                              waits for it before the game starts.
+  road.data                   what the first night's road needs next: the
+                              story door, the letter, the yard, the phone.
+  sounds.data                 every other sound.
+  pictures-<folder>.data      the other pictures, one package per folder of
+                              Pictures/ (the rooms, the forest, the bears...).
 
-Which pictures and sounds the opening uses is measured, not listed by hand:
-the desktop binary runs headless on a resource folder holding only the menu
-package's files, under web/menu_probe.txt, and every asset that the run
-misses (a "not found" line in its trace) joins the menu package; this repeats
-until a run misses nothing.
+The page fetches the later packages one by one in that order once the first
+frame is drawn; when the game looks for a file still on its way (a scene
+shown before its pictures came) the page fetches the package holding it
+next. A sound asked for meanwhile waits and starts when it arrives.
 
-Both packages are made by Emscripten's file packager and unpack to /assets.
+Which pictures and sounds the menu and the road use is measured, not listed
+by hand: the desktop binary runs headless on a resource folder holding only
+the files packed so far, under web/menu_probe.txt (then web/road_probe.txt),
+and every asset that the run misses (a "not found" line in its trace) joins
+the package; this repeats until a run misses nothing.
+
+Every package is made by Emscripten's file packager and unpacks to /assets.
 Every file the page downloads is also written gzipped (name.gz).
 bundle.json lists every file of the build with its size, so the page's
-progress bar counts real bytes, and a version that the page puts in every
-download's address.
+progress bar counts real bytes, the later packages with the asset files each
+holds, and a version that the page puts in every download's address.
 """
 
 import argparse
@@ -96,20 +103,50 @@ def probe_misses(binary, script, folder, scratch):
     return misses
 
 
+def probed_files(root, files, have, binary, script, scratch):
+    """The files beyond have that a probe run under script misses, run again
+    on have plus what it missed until it misses nothing."""
+    got = set(have)
+    folder = os.path.join(scratch, "probe-assets")
+    for _ in range(MAX_PROBES):
+        stage(root, sorted(got), folder)
+        added = set()
+        for asset in probe_misses(binary, script, folder, scratch):
+            added |= files_for(asset, files) - got
+        if not added:
+            return got - set(have)
+        got |= added
+    sys.exit("pack_resources: the assets of %s did not settle after %d probe runs" % (script, MAX_PROBES))
+
+
 def menu_files(root, files, binary, script, scratch):
     menu = {f for f in files if not f.startswith(MEDIA_FOLDERS)}
     if not binary:
         return menu
-    folder = os.path.join(scratch, "probe-assets")
-    for _ in range(MAX_PROBES):
-        stage(root, sorted(menu), folder)
-        added = set()
-        for asset in probe_misses(binary, script, folder, scratch):
-            added |= files_for(asset, files) - menu
-        if not added:
-            return menu
-        menu |= added
-    sys.exit("pack_resources: the menu's assets did not settle after %d probe runs" % MAX_PROBES)
+    return menu | probed_files(root, files, menu, binary, script, scratch)
+
+
+# Picture folders in the order a player is likely to need them after the road.
+PICTURE_ORDER = ("overlay", "yard", "screens", "rooms", "map", "forest", "hut", "bears", "train", "menus")
+
+
+def later_packages(root, files, menu, binary, road_script, scratch):
+    """The packages fetched after the first frame, in order: (name, files)."""
+    left = set(files) - set(menu)
+    packages = []
+    if binary and road_script:
+        road = probed_files(root, files, menu, binary, road_script, scratch) & left
+        packages.append(("road", road))
+        left -= road
+    packages.append(("sounds", {f for f in left if f.startswith("Audio/")}))
+    left -= packages[-1][1]
+    folders = sorted({f.split("/")[1] for f in left if f.startswith("Pictures/") and f.count("/") >= 2},
+                     key=lambda d: (PICTURE_ORDER.index(d) if d in PICTURE_ORDER else len(PICTURE_ORDER), d))
+    for folder in folders:
+        packages.append(("pictures-" + folder, {f for f in left if f.startswith("Pictures/%s/" % folder)}))
+        left -= packages[-1][1]
+    packages.append(("rest", left))
+    return [(name, names) for name, names in packages if names]
 
 
 def package_order(root, names):
@@ -122,11 +159,13 @@ def package_order(root, names):
     return sorted(names, key=key)
 
 
-def package(packager, out, name, root, names):
+def package(packager, out, name, root, names, extra=()):
     # Files named one by one keep the order given; '@' separates the source
-    # from the path in the package, and "@@" is a literal '@'.
+    # from the path in the package, and "@@" is a literal '@'. extra: (source,
+    # path in the package) of files made here.
     preload = ["%s@/assets/%s" % (os.path.join(root, n).replace("@", "@@"), n.replace("@", "@@"))
                for n in package_order(root, names)]
+    preload += ["%s@/assets/%s" % (src.replace("@", "@@"), path.replace("@", "@@")) for src, path in extra]
     run = subprocess.run(
         [sys.executable, packager, name + ".data", "--preload", *preload,
          "--js-output=" + name + ".data.js", "--no-node"],
@@ -141,7 +180,8 @@ def main():
     parser.add_argument("--out", required=True, help="the web build's output folder")
     parser.add_argument("--packager", required=True, help="Emscripten's file_packager.py")
     parser.add_argument("--probe-binary", help="the desktop binary that measures the menu's assets")
-    parser.add_argument("--probe-script", help="the headless script it runs")
+    parser.add_argument("--probe-script", help="the headless script it runs for the menu")
+    parser.add_argument("--road-script", help="the headless script it runs for the road after the menu")
     parser.add_argument("--page-files", nargs="*", default=[], help="the page's own files, for bundle.json")
     args = parser.parse_args()
 
@@ -150,15 +190,21 @@ def main():
     files = all_files(root)
     with tempfile.TemporaryDirectory(prefix="nw-pack-") as scratch:
         menu = menu_files(root, set(files), args.probe_binary, args.probe_script, scratch)
+        later = later_packages(root, set(files), menu, args.probe_binary, args.road_script, scratch)
         rest = [f for f in files if f not in menu]
-    package(args.packager, out, "menu", root, menu)
-    package(args.packager, out, "rest", root, rest)
+        # The game tells a file on its way from a missing one by this list.
+        arriving = os.path.join(scratch, "arriving.txt")
+        with open(arriving, "w", encoding="utf-8") as f:
+            f.write("".join(name + "\n" for name in sorted(rest)))
+        package(args.packager, out, "menu", root, menu, [(arriving, "arriving.txt")])
+        for name, names in later:
+            package(args.packager, out, name, root, names)
 
     # The page downloads "first" before the game starts and "later" after its
-    # first frame; sizes are the files' own (uncompressed) sizes.
+    # first frame, package by package; sizes are the files' own (uncompressed) sizes.
     first = ["nightwatch.js", "nightwatch.wasm", "menu.data.js", "menu.data"]
-    later = ["rest.data.js", "rest.data"]
-    sizes = {name: os.path.getsize(os.path.join(out, name)) for name in first + later + args.page_files}
+    later_names = [n for name, _ in later for n in (name + ".data.js", name + ".data")]
+    sizes = {name: os.path.getsize(os.path.join(out, name)) for name in first + later_names + args.page_files}
     # Each download also as name.gz, which the page unpacks itself where the
     # browser can (DecompressionStream): most static servers send .wasm and
     # .data uncompressed, and the program and the scenes' text shrink to a
@@ -166,14 +212,15 @@ def main():
     # never mixes files of two builds.
     digest = hashlib.sha1()
     packed = {}
-    for name in first + later:
+    for name in first + later_names:
         with open(os.path.join(out, name), "rb") as f:
             data = f.read()
         digest.update(data)
         with open(os.path.join(out, name + ".gz"), "wb") as f:
             f.write(gzip.compress(data, compresslevel=9, mtime=0))
         packed[name] = os.path.getsize(os.path.join(out, name + ".gz"))
-    bundle = {"first": first, "later": later, "sizes": sizes, "gzipSizes": packed,
+    bundle = {"first": first, "later": later_names, "sizes": sizes, "gzipSizes": packed,
+              "packages": [{"name": name, "files": sorted(names)} for name, names in later],
               "version": digest.hexdigest()[:12], "menuFiles": len(menu), "restFiles": len(rest)}
     with open(os.path.join(out, "bundle.json"), "w", encoding="utf-8") as f:
         json.dump(bundle, f, indent=1, sort_keys=True)
@@ -181,9 +228,11 @@ def main():
     with open(os.path.join(out, "menu-files.txt"), "w", encoding="utf-8") as f:
         f.write("".join(name + "\n" for name in sorted(menu)))
     media = [f for f in menu if f.startswith(MEDIA_FOLDERS)]
-    print("pack_resources: menu %d files (%d pictures and sounds), %d bytes (%d gzip); rest %d files, %d bytes"
-          " (%d gzip)" % (len(menu), len(media), sizes["menu.data"], packed["menu.data"], len(rest),
-                          sizes["rest.data"], packed["rest.data"]))
+    print("pack_resources: menu %d files (%d pictures and sounds), %d bytes (%d gzip)"
+          % (len(menu), len(media), sizes["menu.data"], packed["menu.data"]))
+    for name, names in later:
+        print("pack_resources: %s %d files, %d bytes (%d gzip)"
+              % (name, len(names), sizes[name + ".data"], packed[name + ".data"]))
 
 
 if __name__ == "__main__":

@@ -167,6 +167,7 @@ int main() {
   web.platform->Run([](const eng::FrameInput& in, double dt) {
     app::GameHost& host = *Web().host;
     host.Frame(in, dt);
+    Web().platform->SetHoldOnPause(game::NightUnderWay(host.GetWorld()));
     TracePointer(in);
     if (!host.Failed()) return true;
     eng::web::NotifyFailure(host.Failure());

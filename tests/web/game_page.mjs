@@ -31,6 +31,9 @@ export const PHONE = {
   locale: 'en-US',
 };
 
+// DevTools' slow 4G profile: 1.6 Mbit/s down, 750 kbit/s up, 150 ms of latency.
+export const SLOW_4G = { latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
+
 export function launch() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: ARGS });
 }
@@ -53,10 +56,15 @@ export class GamePage {
     });
   }
 
-  static async open(context, url) {
+  // network: DevTools network conditions (see SLOW_4G) from the first request on.
+  static async open(context, url, { network } = {}) {
     const game = new GamePage(await context.newPage());
     game.session = await context.newCDPSession(game.page);
     game.host = new URL(url).host;
+    if (network) {
+      await game.session.send('Network.enable');
+      await game.session.send('Network.emulateNetworkConditions', { offline: false, ...network });
+    }
     await game.page.goto(url);
     return game;
   }

@@ -8,7 +8,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, test } from 'node:test';
 
-import { GamePage, PHONE, launch } from './game_page.mjs';
+import { GamePage, PHONE, SLOW_4G, launch } from './game_page.mjs';
 
 const URL_BASE = process.env.NW_WEB_URL;
 if (!URL_BASE) throw new Error('NW_WEB_URL must name the served web build');
@@ -171,4 +171,87 @@ test('with night 3 open the menu turns, the survival door shows its calendar and
   await game.line(/^trace .*"ev":"load".*"scene":"Level"/);
   s = await game.idle();
   assert.equal(s.scene, 'motel_day');
+});
+
+test('a night stops while the page is hidden or loses focus and goes on at a tap', { timeout: 240000 }, async () => {
+  await start();
+  await game.tap('dver_play');
+  await game.idle();
+  await game.waitGame(3);
+  await game.tap('ambience');
+  let s = await game.idle();
+  assert.equal(s.scene, 'motel_center');
+  const prompt = game.page.locator('#resume');
+  assert.ok(!(await prompt.isVisible()), 'a prompt before any pause');
+  // The browser keeps sending animation frames (the page is only marked
+  // hidden or unfocused), so any frame the game ran meanwhile would show.
+  const frames = (n) => game.evaluate((left) => new Promise((resolve) => {
+    const next = () => (--left > 0 ? requestAnimationFrame(next) : resolve());
+    requestAnimationFrame(next);
+  }), n);
+
+  for (const [hide, show, why] of [
+    [() => game.setHidden(true), () => game.setHidden(false), /^web: paused, the page is hidden$/],
+    [() => game.evaluate(() => window.dispatchEvent(new FocusEvent('blur'))),
+      () => game.evaluate(() => window.dispatchEvent(new FocusEvent('focus'))), /^web: paused, the window lost focus$/],
+  ]) {
+    game.lines = [];
+    await hide();
+    await game.line(why);
+    const paused = await game.clock();
+    const clock = (await game.state()).clock;
+    assert.equal(await game.audioState(), 'suspended', 'the night\'s sounds go on');
+    await frames(10);
+    assert.deepEqual(await game.clock(), paused, 'frames ran while paused');
+
+    // Back: the night still waits, behind the prompt, for a tap.
+    await show();
+    await game.line(/^web: waiting for a tap to go on$/);
+    await frames(10);
+    assert.deepEqual(await game.clock(), paused, 'the night went on before the tap');
+    assert.ok(await prompt.isVisible(), 'no prompt to go on');
+    assert.equal((await game.state()).clock, clock, 'the night clock moved');
+    await shot(`12_paused_${game.lines.some((l) => /hidden/.test(l)) ? 'hidden' : 'focus'}`);
+
+    const box = await prompt.boundingBox();
+    await game.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await game.line(/^web: resumed$/);
+    await game.waitForFrames(paused.frames + 5);
+    assert.ok(!(await prompt.isVisible()), 'the prompt stays after the tap');
+    assert.ok((await game.state()).clock > clock, 'the night clock does not run again');
+    assert.equal(await game.audioState(), 'running');
+  }
+  s = await game.idle();
+  assert.equal(s.scene, 'motel_center', 'the tap on the prompt reached the game');
+  assert.equal(s.phone_up, false);
+});
+
+test('on a slow 4G network the first tap is heard and the letter waits behind the sign, not on black', { timeout: 240000 }, async () => {
+  context = await browser.newContext(PHONE);
+  game = await GamePage.open(context, TRACED, { network: SLOW_4G });
+  await game.firstFrame();
+  let s = await game.idle(60000);
+  assert.equal(s.scene, 'motel_day');
+  // At once: the road's pictures and sounds are still on their way.
+  assert.ok(!game.lines.some((l) => /^web: resources arrived/.test(l)), 'the network is not slow enough to test');
+  await game.tap('dver_play');
+  s = await game.idle(60000);
+  assert.equal(s.scene, 'scene_mail');
+  await game.line(/^web: waiting for pictures$/, 60000);
+  await shot('13_letter_waiting');
+  await game.line(/^web: resources arrived: road$/, 60000);
+  await game.line(/^web: pictures in place$/, 60000);
+  await game.waitGame(1);
+  await shot('14_letter_arrived');
+  for (const sound of ['lock', 'voice1', 'tick']) assert.ok(played(sound), `the ${sound} sound was never heard`);
+  // Each once: a clip asked for while on its way is kept once.
+  assert.equal(game.traces('sound').filter((t) => t.name === 'voice1').length, 1);
+
+  await game.waitGame(2);
+  await game.tap('ambience');
+  s = await game.idle(60000);
+  assert.equal(s.scene, 'motel_center');
+  await game.swipe('up', 'label_cell_time');
+  s = await game.idle(60000);
+  assert.equal(s.phone_up, true, 'a fling up did not raise the phone');
 });

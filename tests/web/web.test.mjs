@@ -162,6 +162,11 @@ test('the game pauses while the page is hidden and resumes after', { timeout: 60
   const bound = 1 / 60 + (resumed.frames - hidden.frames - 1) / 3 + 1e-9;
   assert.ok(resumed.time - hidden.time <= bound, `game time jumped by ${resumed.time - hidden.time} s`);
   assert.equal(await game.audioState(), 'running');
+  // Outside a night the return needs no tap, and losing focus pauses nothing.
+  assert.ok(!(await game.page.locator('#resume').isVisible()), 'the menu asks for a tap to go on');
+  await game.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  await game.waitForFrames(resumed.frames + 3);
+  await game.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
 });
 
 test('an upright screen shows the prompt to turn the phone and pauses the game', { timeout: 60000 }, async () => {

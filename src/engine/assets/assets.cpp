@@ -1,5 +1,6 @@
 #include "engine/assets/assets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -16,6 +17,8 @@ void Assets::SetRoot(fs::path root) {
   reported_.clear();
   manifest_.reset();
   manifestRead_ = false;
+  arriving_.reset();
+  wanted_.clear();
 }
 
 const Manifest* Assets::GetManifest() {
@@ -36,6 +39,49 @@ const Manifest* Assets::GetManifest() {
     }
   }
   return manifest_ ? &*manifest_ : nullptr;
+}
+
+const std::string* Assets::Listed(std::string_view path) {
+  if (!arriving_) {
+    arriving_.emplace();
+    std::FILE* f = root_.empty() ? nullptr : std::fopen((root_ / kArrivingList).c_str(), "rb");
+    if (f) {
+      std::string line;
+      for (int c; (c = std::fgetc(f)) != EOF;) {
+        if (c != '\n' && c != '\r') {
+          line += char(c);
+          continue;
+        }
+        if (!line.empty() && IsAllowedPath(line)) arriving_->insert(line);
+        line.clear();
+      }
+      if (!line.empty() && IsAllowedPath(line)) arriving_->insert(line);
+      std::fclose(f);
+    }
+  }
+  if (arriving_->empty()) return nullptr;
+  if (auto it = arriving_->find(path); it != arriving_->end()) return &*it;
+  for (const char* ext : kExtensions) {
+    std::string candidate = std::string(path) + ext;
+    if (auto it = arriving_->find(candidate); it != arriving_->end()) return &*it;
+  }
+  return nullptr;
+}
+
+bool Assets::IsArriving(std::string_view path) {
+  if (!IsAllowedPath(path)) return false;
+  const std::string* file = Listed(path);
+  if (!file) return false;
+  std::error_code ec;
+  if (fs::is_regular_file(root_ / *file, ec)) return false;  // it has arrived
+  if (std::find(wanted_.begin(), wanted_.end(), *file) == wanted_.end()) wanted_.push_back(*file);
+  return true;
+}
+
+std::vector<std::string> Assets::TakeWanted() {
+  std::vector<std::string> out;
+  out.swap(wanted_);
+  return out;
 }
 
 bool Assets::IsAllowedPath(std::string_view path) {
@@ -75,7 +121,8 @@ std::optional<fs::path> Assets::Find(std::string_view path) {
     return std::nullopt;
   }
   std::optional<fs::path> file = Resolve(path);
-  if (!file) Report(path, "not found in " + root_.string());
+  // One on its way is not missing: its user tries again, and gets it once here.
+  if (!file && !IsArriving(path)) Report(path, "not found in " + root_.string());
   return file;
 }
 

@@ -44,6 +44,15 @@ class Assets {
   // A leading UTF-8 byte-order mark is dropped.
   std::optional<std::string> ReadText(std::string_view path);
 
+  // Files that are on their way (the browser page downloads most of the
+  // folder after the game starts): the folder's "arriving.txt" lists them, one
+  // file path a line. A lookup of an arriving asset is no authoring fault: it
+  // is remembered as wanted, so the host can fetch it first.
+  static constexpr const char* kArrivingList = "arriving.txt";
+  bool IsArriving(std::string_view path);
+  // The arriving assets looked up since the previous call, in the order first asked.
+  std::vector<std::string> TakeWanted();
+
   // Decoded once and shared until ReleaseUnused finds no one else holding it.
   std::shared_ptr<const Image> LoadImage(std::string_view path);
   // Drops cached pictures that only the cache refers to; returns how many.
@@ -57,11 +66,16 @@ class Assets {
   // for a folder without one (test data, a folder made by hand).
   const Manifest* GetManifest();
 
+  // The listed file that path names (exact, then with an extension), if any.
+  const std::string* Listed(std::string_view path);
+
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const Image>, std::less<>> images_;
   std::set<std::string, std::less<>> reported_;
   std::optional<Manifest> manifest_;
   bool manifestRead_ = false;
+  std::optional<std::set<std::string, std::less<>>> arriving_;  // read on first use
+  std::vector<std::string> wanted_;
 };
 
 // The application's resource folder (--assets, or the one beside the binary).

@@ -65,6 +65,11 @@ class Platform {
   virtual void Run(FrameFn frame) = 0;
   // Asks that buffered persistent data (preferences) be written out now.
   virtual void FlushStorage() {}
+  // While on, the game is in a stretch that must not go on unwatched: losing
+  // the window's focus pauses it as hiding does, and a pause then lasts until
+  // the player taps the platform's prompt to go on, not merely until the page
+  // or window is back. Platforms without such a prompt ignore it.
+  virtual void SetHoldOnPause(bool on) { (void)on; }
 };
 
 std::unique_ptr<Platform> MakeDesktopPlatform(const PlatformOptions& options);  // platform/sdl

@@ -273,4 +273,10 @@ ScriptHooks& Hooks() {
   return hooks;
 }
 
+bool NightUnderWay(const eng::World& world) {
+  if (!SceneModel(world) || GameController::ended || !Global::Cell) return false;
+  const eng::Node* cell = Global::Cell->GetNode();
+  return cell && cell->ActiveInHierarchy();
+}
+
 }  // namespace game

@@ -33,4 +33,9 @@ struct ScriptHooks {
 };
 ScriptHooks& Hooks();
 
+// A night is under way: the phone is out with its clock running and the night
+// has not ended. The application then asks its platform to hold a pause
+// (page hidden, focus lost) until the player taps to go on.
+bool NightUnderWay(const eng::World& world);
+
 }  // namespace game

@@ -70,7 +70,8 @@ void Sound::Awake() {
   backend_ = AudioBackendInUse();
   if (!backend_) return;
   for (auto& c : node->Components())
-    if (eng::As<eng::AudioPlayer>(c.get())) players.push_back({backend_->CreatePlayer(), nullptr, false});
+    if (eng::As<eng::AudioPlayer>(c.get()))
+      players.push_back({backend_->CreatePlayer(), nullptr, false, std::nullopt});
 }
 
 const Sound::Clip* Sound::Get(const std::string& name) {
@@ -91,71 +92,108 @@ const Sound::Clip* Sound::Get(const std::string& name) {
 void Sound::Play(const std::string& name, bool loop, float t1, float t2, bool single, float volume,
                  float pitch) {
   if (!backend_) return;
-  if (single)
-    for (const Player& pl : players)
-      if (pl.clip && pl.clip->name == name && backend_->IsPlaying(pl.id)) return;
+  for (const Player& pl : players) {
+    // A clip on its way is asked for once, however often it is played meanwhile.
+    if (pl.waiting && pl.waiting->name == name) return;
+    if (single && pl.clip && pl.clip->name == name && backend_->IsPlaying(pl.id)) return;
+  }
   Player* free = nullptr;
   for (Player& pl : players)
-    if (!backend_->IsPlaying(pl.id)) {
+    if (!Busy(pl)) {
       free = &pl;
       break;
     }
   if (!free) return;
+  Waiting w{name, loop, t1, t2, volume, pitch};
   const Clip* clip = Get(name);
-  free->clip = clip;
-  backend_->SetClip(free->id, clip ? clip->id : 0);
-  backend_->SetPitch(free->id, pitch);
+  if (!clip && eng::GlobalAssets().IsArriving("Audio/" + name)) {
+    free->clip = nullptr;
+    free->loop = loop;
+    free->waiting = w;
+    return;
+  }
+  StartPlay(*free, clip, w);
+}
+
+void Sound::StartPlay(Player& pl, const Clip* clip, const Waiting& w) {
+  pl.clip = clip;
+  backend_->SetClip(pl.id, clip ? clip->id : 0);
+  backend_->SetPitch(pl.id, w.pitch);
   if (!clip) return;
-  float v = CategoryVolume(*clip) * volume;
-  backend_->SetVolume(free->id, v);
-  free->loop = loop;
-  backend_->SetLoop(free->id, loop);
-  backend_->SetPosition(free->id, 0);
-  if (t1 == 0 && t2 == 0) {
-    backend_->Play(free->id);
+  float v = CategoryVolume(*clip) * w.volume;
+  backend_->SetVolume(pl.id, v);
+  pl.loop = w.loop;
+  backend_->SetLoop(pl.id, w.loop);
+  backend_->SetPosition(pl.id, 0);
+  if (w.t1 == 0 && w.t2 == 0) {
+    backend_->Play(pl.id);
   } else {
-    backend_->SetPosition(free->id, t1);
-    backend_->Play(free->id);
-    backend_->ScheduleStop(free->id, double(t2) - double(t1));
+    backend_->SetPosition(pl.id, w.t1);
+    backend_->Play(pl.id);
+    backend_->ScheduleStop(pl.id, double(w.t2) - double(w.t1));
   }
   if (eng::HasEventSink())
-    eng::EmitEvent("sound", {{"name", name}, {"volume", v}, {"pitch", pitch}, {"loop", loop}});
+    eng::EmitEvent("sound", {{"name", w.name}, {"volume", v}, {"pitch", w.pitch}, {"loop", w.loop}});
+}
+
+void Sound::Update() {
+  if (!backend_) return;
+  for (Player& pl : players) {
+    if (!pl.waiting || eng::GlobalAssets().IsArriving("Audio/" + pl.waiting->name)) continue;
+    Waiting w = *pl.waiting;
+    pl.waiting.reset();
+    // Here at last, or never coming after all (Get logs that once).
+    if (const Clip* clip = Get(w.name)) StartPlay(pl, clip, w);
+  }
+}
+
+template <typename Match>
+void Sound::DropWaiting(Match match, bool loopOnly) {
+  for (Player& pl : players)
+    if (pl.waiting && (!loopOnly || pl.waiting->loop) && match(pl.waiting->name)) pl.waiting.reset();
 }
 
 void Sound::Stop(const std::string& name) {
   if (!backend_) return;
+  DropWaiting([&](const std::string& n) { return n == name; });
   for (const Player& pl : players)
     if (pl.clip && pl.clip->name == name) backend_->Stop(pl.id);
 }
 
 void Sound::StopCon(const std::string& part) {
   if (!backend_) return;
+  DropWaiting([&](const std::string& n) { return n.find(part) != std::string::npos; });
   for (const Player& pl : players)
     if (pl.clip && pl.clip->name.find(part) != std::string::npos) backend_->Stop(pl.id);
 }
 
 void Sound::StopLoop(const std::string& name) {
   if (!backend_) return;
+  DropWaiting([&](const std::string& n) { return n == name; }, true);
   for (const Player& pl : players)
     if (pl.clip && pl.clip->name == name && pl.loop) backend_->Stop(pl.id);
 }
 
 void Sound::StopLoopAll() {
   if (!backend_) return;
+  DropWaiting([](const std::string&) { return true; }, true);
   for (const Player& pl : players)
     if (pl.clip && pl.loop) backend_->Stop(pl.id);
 }
 
 void Sound::StopAll() {
   if (!backend_) return;
+  DropWaiting([](const std::string&) { return true; });
   for (const Player& pl : players)
     if (pl.clip) backend_->Stop(pl.id);
 }
 
 bool Sound::IsPlaying(const std::string& name) const {
   if (!backend_) return false;
-  for (const Player& pl : players)
+  for (const Player& pl : players) {
+    if (pl.waiting && pl.waiting->name == name) return true;
     if (pl.clip && pl.clip->name == name && backend_->IsPlaying(pl.id)) return true;
+  }
   return false;
 }
 

@@ -2,9 +2,13 @@
 // components of its node, in order) that play clips by name. A sound plays on
 // the first free player or is dropped; there is no queue and no priority.
 // Clips come from "Audio/<name>" on first use and are kept for the run.
+// A clip still on its way (the browser page downloads most sounds after the
+// game starts) waits on its player: it counts as playing, is kept once per
+// name, is dropped by a stop, and starts when it arrives.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +38,17 @@ class Sound : public eng::ComponentOf<Sound> {
     eng::ClipId id = 0;
     bool music = false;  // the name contains "bgm" or "music"
   };
+  // A play asked for while its clip was still arriving.
+  struct Waiting {
+    std::string name;
+    bool loop = false;
+    float t1 = 0, t2 = 0, volume = 1, pitch = 1;
+  };
   struct Player {
     int id = -1;                 // the backend's player
     const Clip* clip = nullptr;  // the last clip given, kept after it stops
     bool loop = false;
+    std::optional<Waiting> waiting;  // holds the player until its clip arrives or a stop drops it
   };
 
   std::vector<std::unique_ptr<Clip>> sounds;
@@ -63,6 +74,8 @@ class Sound : public eng::ComponentOf<Sound> {
   static void Unmute();
   void UpdateVolume();
   void printall() const;
+  // Starts the plays whose clips have arrived (each frame).
+  void Update() override;
 
   static bool IsMusic(const std::string& name);
   // Awake in a world, not destroyed, and not freed.
@@ -70,6 +83,11 @@ class Sound : public eng::ComponentOf<Sound> {
 
  private:
   float CategoryVolume(const Clip& c) const { return c.music ? mvolume : svolume; }
+  bool Busy(const Player& pl) const { return pl.waiting || backend_->IsPlaying(pl.id); }
+  void StartPlay(Player& pl, const Clip* clip, const Waiting& w);
+  // Drops the waiting plays whose names pass the test, loop only if loopOnly.
+  template <typename Match>
+  void DropWaiting(Match match, bool loopOnly = false);
   eng::AudioBackend* backend_ = nullptr;
 };
 

@@ -108,9 +108,34 @@ EM_JS(void, nw_on_page_hide, (), {
   Module['nwPageHideHooked'] = true;
   window.addEventListener('pagehide', function() { Module['_nw_web_page_hide'](); });
 });
+// The prompt is #resume on the page; a touch or a click on it goes on.
+EM_JS(void, nw_resume_prompt, (int on), {
+  var prompt = document.getElementById('resume');
+  if (!prompt) return;
+  if (!Module['nwResumeHooked']) {
+    Module['nwResumeHooked'] = true;
+    var tapped = function(event) {
+      event.preventDefault();
+      Module['_nw_web_resume']();
+    };
+    prompt.addEventListener('touchend', tapped);
+    prompt.addEventListener('click', tapped);
+  }
+  prompt.classList.toggle('shown', !!on);
+});
+EM_JS(void, nw_want_files, (const char* lines), {
+  if (Module['nwWant']) Module['nwWant'](UTF8ToString(lines).split('\n'));
+});
+
+EM_JS(void, nw_show_waiting, (int on), {
+  var sign = document.getElementById('waiting');
+  if (sign) sign.classList.toggle('shown', !!on);
+  console.log(on ? 'web: waiting for pictures' : 'web: pictures in place');
+});
 // clang-format on
 
 void (*g_pageHide)() = nullptr;
+void (*g_resume)() = nullptr;
 
 std::string Take(char* text) {
   std::string out = text ? text : "";
@@ -122,6 +147,10 @@ std::string Take(char* text) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void nw_web_page_hide() {
   if (g_pageHide) g_pageHide();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void nw_web_resume() {
+  if (g_resume) g_resume();
 }
 
 namespace eng::web {
@@ -140,5 +169,15 @@ void OnPageHide(void (*fn)()) {
   g_pageHide = fn;
   nw_on_page_hide();
 }
+
+void WantFiles(const std::vector<std::string>& paths) {
+  std::string lines;
+  for (const std::string& p : paths) lines += (lines.empty() ? "" : "\n") + p;
+  nw_want_files(lines.c_str());
+}
+void ShowWaiting(bool on) { nw_show_waiting(on ? 1 : 0); }
+
+void ShowResumePrompt(bool on) { nw_resume_prompt(on ? 1 : 0); }
+void OnResumeTapped(void (*fn)()) { g_resume = fn; }
 
 }  // namespace eng::web

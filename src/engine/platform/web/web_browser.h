@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng::web {
 
@@ -37,6 +38,19 @@ void CanvasOffset(double& left, double& top);
 void NotifyFirstFrame();
 // Shows the player that the game stopped, with the reason on the console.
 void NotifyFailure(const std::string& reason);
+
+// Shows or hides the page's prompt to tap to go on after a pause. fn is
+// called from inside the handler of the tap on it (sound may start there).
+// One handler; a second call replaces the first.
+void ShowResumePrompt(bool on);
+void OnResumeTapped(void (*fn)());
+
+// Tells the page which files on their way the game has just asked for (paths
+// inside the resource folder), so it fetches the packages holding them
+// before the others.
+void WantFiles(const std::vector<std::string>& paths);
+// Shows or hides the page's small sign that pictures are on their way.
+void ShowWaiting(bool on);
 
 // Calls fn when the page is being unloaded or put in the back-forward cache
 // (pagehide): the last moment to write anything down. One handler; a second

@@ -1,14 +1,18 @@
 // The browser: the page's canvas with a WebGL 1 context, a touch or the mouse
 // as the pointer, Emscripten's OpenAL for sound. Frames follow the browser's
 // animation frames; none run while the page is hidden or the screen is held
-// upright (the page shows its prompt to turn the phone then).
+// upright (the page shows its prompt to turn the phone then). While the game
+// holds on pause (a night), losing focus pauses too, and a pause lasts until
+// the player taps the page's prompt to go on.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/audio/openal/openal_audio.h"
 #include "engine/core/language.h"
 #include "engine/core/log.h"
@@ -30,6 +34,7 @@ constexpr double kMaxBackingWidth = 1920, kMaxBackingHeight = 1080;
 class WebPlatform final : public Platform {
  public:
   ~WebPlatform() override {
+    if (instance_ == this) instance_ = nullptr;
     if (context_ > 0) {
       emscripten_webgl_make_context_current(context_);
       renderer_.reset();
@@ -89,15 +94,22 @@ class WebPlatform final : public Platform {
   void Run(FrameFn frame) override {
     frame_ = std::move(frame);
     clock_.Resume();
-    audio_->SetPaused(Paused());
+    paused_ = Paused();
+    audio_->SetPaused(paused_);
     running_ = true;
     emscripten_set_main_loop_arg(&WebPlatform::StepThunk, this, 0, true);
   }
 
   void FlushStorage() override { GlobalPrefs().Flush(); }
 
+  void SetHoldOnPause(bool on) override {
+    if (on == hold_) return;
+    hold_ = on;
+    Apply();
+  }
+
  private:
-  bool Paused() const { return hidden_ || upright_ || lost_; }
+  bool Paused() const { return hidden_ || upright_ || lost_ || waiting_ || (hold_ && unfocused_); }
 
   static void StepThunk(void* self) { static_cast<WebPlatform*>(self)->Step(); }
 
@@ -128,28 +140,72 @@ class WebPlatform final : public Platform {
       firstFrame_ = true;
       web::NotifyFirstFrame();
     }
+    AskForArriving();
+  }
+
+  // What the frame looked for and is still on its way: the page fetches it
+  // first, and pictures the player is waiting for show the waiting sign.
+  void AskForArriving() {
+    std::vector<std::string> wanted = GlobalAssets().TakeWanted();
+    if (!wanted.empty() && wanted != wanted_) web::WantFiles(wanted);
+    bool pictures = std::any_of(wanted.begin(), wanted.end(),
+                                [](const std::string& p) { return p.rfind("Pictures/", 0) == 0; });
+    if (pictures != waitingSign_) {
+      waitingSign_ = pictures;
+      web::ShowWaiting(pictures);
+    }
+    wanted_ = std::move(wanted);
   }
 
   void SetPaused(bool hidden, bool upright, bool lost) {
-    bool was = Paused();
     hidden_ = hidden;
     upright_ = upright;
     lost_ = lost;
+    Apply();
+  }
+
+  // Starts or ends the pause when its reasons change. A pause that begins
+  // while the game holds asks for the tap that ends it.
+  void Apply() {
     bool now = Paused();
-    if (now == was) return;
+    if (now == paused_) return;
+    paused_ = now;
     // Open measures the screen before the audio exists; Run applies the state.
     if (audio_) audio_->SetPaused(now);
     if (now) {
+      if (hold_ && !waiting_) {
+        waiting_ = true;
+        web::ShowResumePrompt(true);
+      }
       pointer_.Cancel(emscripten_get_now() / 1000.0);
       if (running_) emscripten_pause_main_loop();
-      Log(hidden_    ? "web: paused, the page is hidden"
-          : upright_ ? "web: paused, the screen is upright"
-                     : "web: paused");
+      Log(hidden_      ? "web: paused, the page is hidden"
+          : upright_   ? "web: paused, the screen is upright"
+          : unfocused_ ? "web: paused, the window lost focus"
+                       : "web: paused");
     } else {
       clock_.Resume();
       if (running_) emscripten_resume_main_loop();
       Log("web: resumed");
     }
+  }
+
+  // The tap on the prompt; sound may start from inside its handler.
+  static void OnResumeTapped() {
+    WebPlatform* p = instance_;
+    if (!p || !p->waiting_) return;
+    p->waiting_ = false;
+    web::ShowResumePrompt(false);
+    web::UnlockAudio();
+    p->Apply();
+  }
+
+  static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
+    auto& p = *static_cast<WebPlatform*>(self);
+    p.unfocused_ = type == EMSCRIPTEN_EVENT_BLUR;
+    p.Apply();
+    if (!p.unfocused_ && p.waiting_ && !p.hidden_ && !p.upright_) Log("web: waiting for a tap to go on");
+    return EM_FALSE;
   }
 
   // The canvas's backing store follows its CSS size times the device's pixel
@@ -199,6 +255,10 @@ class WebPlatform final : public Platform {
     emscripten_set_webglcontextlost_callback(kCanvas, this, false, &WebPlatform::OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, this, false, &WebPlatform::OnContextRestored);
     web::OnPageHide([] { GlobalPrefs().Flush(); });
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebPlatform::OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, &WebPlatform::OnFocus);
+    instance_ = this;
+    web::OnResumeTapped(&WebPlatform::OnResumeTapped);
   }
 
   // An event's timeStamp, in seconds on the clock of emscripten_get_now (both
@@ -263,6 +323,7 @@ class WebPlatform final : public Platform {
     // A hidden page may be discarded without another word: write now.
     if (e->hidden) p.FlushStorage();
     p.SetPaused(e->hidden, p.upright_, p.lost_);
+    if (!e->hidden && p.waiting_ && !p.upright_) Log("web: waiting for a tap to go on");
     return EM_FALSE;
   }
 
@@ -296,6 +357,12 @@ class WebPlatform final : public Platform {
   FrameClock clock_;
   bool running_ = false, resized_ = false, firstFrame_ = false;
   bool hidden_ = false, upright_ = false, lost_ = false;
+  // hold_: the game asks for the prompt; waiting_: the prompt is up;
+  // paused_: the pause as last applied.
+  bool unfocused_ = false, hold_ = false, waiting_ = false, paused_ = false;
+  static inline WebPlatform* instance_ = nullptr;
+  std::vector<std::string> wanted_;  // the last frame's arriving files
+  bool waitingSign_ = false;
   int width_ = 0, height_ = 0, interval_ = 1, timing_ = 1;
   double cssW_ = 0, cssH_ = 0, cssLeft_ = 0, cssTop_ = 0;
 };
