@@ -119,7 +119,7 @@ TEST_F(ArrivingTest, APlayWaitsForItsClipAndStartsWhenItArrives) {
   EXPECT_EQ(sounds, (std::vector<std::string>{"lt1", "tick"}));
   EXPECT_FALSE(sound->players[0].waiting.has_value());
   EXPECT_EQ(sound->players[0].clip->name, "tick");
-  const eng::AudioCall& started = audio.CallsOf(AudioOp::kPlay).back();
+  const eng::AudioCall started = audio.CallsOf(AudioOp::kPlay).back();
   EXPECT_EQ(started.player, sound->players[0].id);
   EXPECT_FLOAT_EQ(started.volume, 0.5f) << "the volume and pitch it was played with";
   EXPECT_FLOAT_EQ(started.pitch, 1.2f);
