@@ -228,17 +228,28 @@ test('a night stops while the page is hidden or loses focus and goes on at a tap
 
 test('on a slow 4G network the first tap is heard and the letter waits behind the sign, not on black', { timeout: 240000 }, async () => {
   context = await browser.newContext(PHONE);
+  // The road's package (the letter, the yard, their sounds) is held back
+  // until the player has tapped the story door: on a slow network it can
+  // come after the first tap, and the opening no longer hides that.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await context.route(/\/road\.data/, async (route) => {
+    await held;
+    await route.continue();
+  });
   game = await GamePage.open(context, TRACED, { network: SLOW_4G });
   await game.firstFrame();
+  await game.pastIntro();
   let s = await game.idle(60000);
   assert.equal(s.scene, 'motel_day');
-  // At once: the road's pictures and sounds are still on their way.
-  assert.ok(!game.lines.some((l) => /^web: resources arrived/.test(l)), 'the network is not slow enough to test');
+  assert.ok(!game.lines.some((l) => /^web: resources arrived: road$/.test(l)));
   await game.tap('dver_play');
   s = await game.idle(60000);
   assert.equal(s.scene, 'scene_mail');
   await game.line(/^web: waiting for pictures$/, 60000);
+  assert.ok(!played('voice1'), 'the voice played before its clip came');
   await shot('13_letter_waiting');
+  release();
   await game.line(/^web: resources arrived: road$/, 60000);
   await game.line(/^web: pictures in place$/, 60000);
   await game.waitGame(1);
