@@ -3,6 +3,7 @@
 // trace read back, and what it wrote to stderr.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,5 +69,50 @@ inline BinaryRun RunBinary(const std::filesystem::path& dir, std::vector<std::st
   args.push_back(tracePath.string());
   return RunBinaryWith(dir, args, tracePath);
 }
+
+// The events of one kind in a run's trace, in order.
+inline std::vector<nlohmann::json> EventsOf(const BinaryRun& r, const std::string& ev) {
+  std::vector<nlohmann::json> out;
+  for (const nlohmann::json& j : r.trace)
+    if (j.is_object() && j.value("ev", "") == ev) out.push_back(j);
+  return out;
+}
+
+// The shipped game run through the binary, logic only, with a preference
+// folder of the test's own (a first launch each run) and a fixed seed.
+class ShippedGameRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("nw_run_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  BinaryRun Launch(const std::string& script, int seed) {
+    return RunBinary(dir,
+                     {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", std::to_string(seed),
+                      "--size", "1600x900", "--data", (dir / "data").string()},
+                     script);
+  }
+  static std::vector<nlohmann::json> Events(const BinaryRun& r, const std::string& ev) {
+    return EventsOf(r, ev);
+  }
+  static std::vector<std::string> Sounds(const BinaryRun& r) {
+    std::vector<std::string> out;
+    for (const nlohmann::json& j : EventsOf(r, "sound")) out.push_back(j.value("name", ""));
+    return out;
+  }
+  static bool Played(const BinaryRun& r, const std::string& name) {
+    for (const std::string& s : Sounds(r))
+      if (s == name) return true;
+    return false;
+  }
+
+  std::filesystem::path dir;
+};
 
 }  // namespace testing_support

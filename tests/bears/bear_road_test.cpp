@@ -17,33 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class BearRoadTest : public ::testing::Test {
+class BearRoadTest : public testing_support::ShippedGameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw_bear_road_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  testing_support::BinaryRun Launch(const std::string& script) {
-    return testing_support::RunBinary(dir,
-                                      {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", "7",
-                                       "--size", "1600x900", "--data", (dir / "data").string()},
-                                      script);
-  }
-  static std::vector<json> Events(const testing_support::BinaryRun& r, const std::string& ev) {
-    std::vector<json> out;
-    for (const json& j : r.trace)
-      if (j.is_object() && j["ev"] == ev) out.push_back(j);
-    return out;
-  }
-  static bool Played(const testing_support::BinaryRun& r, const std::string& name) {
-    for (const json& s : Events(r, "sound"))
-      if (s["name"] == name) return true;
-    return false;
-  }
-  fs::path dir;
+  testing_support::BinaryRun Launch(const std::string& script) { return ShippedGameRun::Launch(script, 7); }
 };
 
 constexpr const char* kIntoTheNight = R"(skip

@@ -16,38 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class AlarmsRoadTest : public ::testing::Test {
+class AlarmsRoadTest : public testing_support::ShippedGameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw_alarms_road_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  testing_support::BinaryRun Launch(const std::string& script) {
-    return testing_support::RunBinary(dir,
-                                      {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", "5",
-                                       "--size", "1600x900", "--data", (dir / "data").string()},
-                                      script);
-  }
-  static std::vector<std::string> Sounds(const testing_support::BinaryRun& r) {
-    std::vector<std::string> out;
-    for (const json& j : Events(r, "sound")) out.push_back(j["name"]);
-    return out;
-  }
+  testing_support::BinaryRun Launch(const std::string& script) { return ShippedGameRun::Launch(script, 5); }
   static bool Has(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
   }
-  static std::vector<json> Events(const testing_support::BinaryRun& r, const std::string& ev) {
-    std::vector<json> out;
-    for (const json& j : r.trace)
-      if (j.is_object() && j["ev"] == ev) out.push_back(j);
-    return out;
-  }
-
-  fs::path dir;
 };
 
 // Night 1 from the menu into the yard, then on to 1:15, when room 1's alarm

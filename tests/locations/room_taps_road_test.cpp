@@ -15,23 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class RoomTapsRoad : public ::testing::Test {
+class RoomTapsRoad : public testing_support::ShippedGameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw_room_taps_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  testing_support::BinaryRun Launch(const std::string& script) {
-    return testing_support::RunBinary(dir,
-                                      {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", "5",
-                                       "--size", "1600x900", "--data", (dir / "data").string()},
-                                      script);
-  }
-  fs::path dir;
+  testing_support::BinaryRun Launch(const std::string& script) { return ShippedGameRun::Launch(script, 5); }
 };
 
 // Frame of every event of that kind with that name (sounds) or node (taps).
