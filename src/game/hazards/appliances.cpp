@@ -272,12 +272,13 @@ eng::Routine SceneController::Call(eng::Node* t) {
   }
 }
 
-void SceneController::Ring(eng::Node* t) {
+bool SceneController::Ring(eng::Node* t) {
   ObjectController* oc = Oc(t);
   SceneController* scene = oc ? oc->GetParent() : nullptr;
-  if (!scene || !Global::CP || Running("Call", oc)) return;
+  if (!scene || !Global::CP || Running("Call", oc)) return false;
   oc->time = timeTrubka;
   Global::CP->Run(scene->Call(t).Kind("Call"), oc);
+  return true;
 }
 
 }  // namespace game

@@ -179,9 +179,10 @@ class SceneController : public eng::ComponentOf<SceneController> {
   // Ringing: adds to phoneV every frame. Run owned by the handset's scene
   // object, where a tap on the telephone stops it.
   eng::Routine Call(eng::Node* t);
-  // Rings the telephone handset t from outside (a bear) unless it rings
-  // already: its chart full, its Call started in its own scene.
-  static void Ring(eng::Node* t);
+  // Rings the telephone handset t from outside (an event, a bear) unless it
+  // rings already: its chart full, its Call started in its own scene. True
+  // when it started ringing.
+  static bool Ring(eng::Node* t);
 
   // ---- Toy train (hazards/toy_train.cpp) ---------------------------------
   eng::Routine Parovoz(eng::Node* t);

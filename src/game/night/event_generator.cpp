@@ -72,13 +72,11 @@ void PressSwitch(SceneController& room) {
 }
 
 // Rings the room's telephone unless it rings already; false when it cannot.
+// The room's first telephone starts ringing; false when it has none or it
+// rings already.
 bool Ring(SceneController& room) {
   eng::Node* node = Utils::FindChildCon(room.GetNode(), "trubka");
-  ObjectController* phone = node ? node->Get<ObjectController>() : nullptr;
-  if (!phone || !Global::CP || Global::CP->Get("Call", phone)) return false;
-  phone->time = SceneController::timeTrubka;
-  Global::CP->Run(room.Call(phone->GetNode()).Kind("Call"), phone);
-  return true;
+  return node && SceneController::Ring(node);
 }
 
 void SendMessage(const std::string& key) {
