@@ -7,8 +7,9 @@
 // wrong type, arrays emptied or nested deep). Each input must load or be
 // refused without a crash, a hang or a sanitizer report.
 //
-// NW_FUZZ_ITERATIONS sets the mutants per target (CI runs a few hundred
-// under the sanitizers); NW_FUZZ_SEED changes the seed.
+// Mutants per target: 200 by default, so every test run (the sanitizer
+// build's included) fuzzes briefly; the environment variable
+// NW_FUZZ_ITERATIONS asks for more, NW_FUZZ_SEED for other mutants.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
