@@ -31,22 +31,9 @@ struct Traced : testing_support::BinaryRun {
   }
 };
 
-class CamerasScriptTest : public ::testing::Test {
+class CamerasScriptTest : public testing_support::ShippedGameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw_cameras_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  Traced Launch(const std::string& script) {
-    return {testing_support::RunBinary(dir,
-                                       {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", "5",
-                                        "--size", "1600x900", "--data", (dir / "data").string()},
-                                       script)};
-  }
-  fs::path dir;
+  Traced Launch(const std::string& script) { return {ShippedGameRun::Launch(script, 5)}; }
 };
 
 // Into the yard of the first night, turned to its back, with the phone up.

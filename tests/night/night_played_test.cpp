@@ -33,25 +33,10 @@ struct Night : testing_support::BinaryRun {
   }
 };
 
-class NightPlayedTest : public ::testing::Test {
+class NightPlayedTest : public testing_support::ShippedGameRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("nw_night_played_" + std::to_string(getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   void WritePrefs(const std::string& text) { std::ofstream(dir / "data" / "prefs.json") << text; }
-  Night Launch(const std::string& script) {
-    return {testing_support::RunBinary(dir,
-                                       {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", "7",
-                                        "--size", "1600x900", "--data", (dir / "data").string()},
-                                       script)};
-  }
-
-  fs::path dir;
+  Night Launch(const std::string& script) { return {ShippedGameRun::Launch(script, 7)}; }
 };
 
 // From the menu's story door through the letter into the yard of the
