@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/events.h"
 #include "engine/scene/components.h"
@@ -121,6 +122,7 @@ void BearController::Trace(const char* event, const std::string& act) const {
                            {"scene", sc ? nlohmann::json(sc->GetNode()->Name()) : nlohmann::json(nullptr)},
                            {"event", event}};
   if (!act.empty()) fields["act"] = act;
+  if (std::string_view(event) == "show") fields["stage"] = stage;
   eng::EmitEvent("bear", fields);
 }
 

@@ -130,6 +130,7 @@ eng::Routine BearController::Following() {
   // The bear ends the night, so the bear is the reason, whatever an earlier
   // test had left there.
   Global::currentFail = 3;
+  stage = 4;
   Show();
   if (Global::Info) Global::Info->SetActive(false);
   if (Global::CP) Global::CP->Run(Boom().Kind("Boom"));
