@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/player_senses.h"
 #include "app/screen_points.h"
 #include "engine/core/events.h"
 #include "engine/core/input.h"
@@ -52,10 +53,12 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 void HeadlessDriver::Trace(const std::string& ev, nlohmann::json fields) {
-  if (!trace_.is_open()) return;
+  if (!trace_.is_open() && !player_) return;
   nlohmann::ordered_json line = {
       {"frame", host_.GetWorld().FrameCount()}, {"time", host_.GetWorld().Time()}, {"ev", ev}};
   for (auto& [k, v] : fields.items()) line[k] = v;
+  if (player_ && Noticed(ev)) heard_.push_back(line);
+  if (!trace_.is_open()) return;
   trace_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   trace_.flush();
 }
@@ -147,15 +150,20 @@ std::string HeadlessDriver::Swipe(const std::string& dir, const std::string& nam
     d = {0, -0.5f};
   else
     return "swipe takes left, right, up or down";
+  Fling(from, from + d);
+  return "";
+}
+
+void HeadlessDriver::Fling(eng::Vec2 from, eng::Vec2 to) {
   auto px = [&](eng::Vec2 v) { return eng::Vec2{v.x * options_.width, v.y * options_.height}; };
   const int moves = int(std::lround(kSwipeSeconds * kFingerRate));
   const double start = now_;
   Schedule(eng::PointerEvent::kDown, px(from), start);
   for (int i = 1; i < moves; ++i)
-    Schedule(eng::PointerEvent::kMove, px(from + d * (float(i) / float(moves))), start + i / kFingerRate);
-  Schedule(eng::PointerEvent::kUp, px(from + d), start + kSwipeSeconds);
+    Schedule(eng::PointerEvent::kMove, px(from + (to - from) * (float(i) / float(moves))),
+             start + i / kFingerRate);
+  Schedule(eng::PointerEvent::kUp, px(to), start + kSwipeSeconds);
   while (!scheduled_.empty() && exit_ == kExitOk) Step();
-  return "";
 }
 
 std::string HeadlessDriver::Shot(const std::string& name) {
@@ -310,9 +318,56 @@ int HeadlessDriver::Run() {
       return kExitScriptError;
     }
   }
+  if (!options_.player.empty()) return RunPlayer();
   if (options_.script.empty() && options_.maxSeconds > 0)
     while (!Expired() && exit_ == kExitOk) Step();
   return exit_;
+}
+
+int HeadlessDriver::RunPlayer() {
+  std::string error;
+  player_ = players::MakePlayer(options_.player, error);
+  if (!player_) return kExitBadCommandLine;  // the command line was checked: cannot happen
+  ScreenEyes eyes(host_.GetWorld());
+  auto& hooks = game::Hooks();
+  while (exit_ == kExitOk && !Expired()) {
+    players::Senses senses;
+    senses.seen = Seen(hooks.State(host_.GetWorld()), host_.GetWorld().Time());
+    senses.heard = std::move(heard_);
+    heard_.clear();
+    senses.eyes = &eyes;
+    players::Act act = player_->Next(senses);
+    if (act.kind == players::Act::kDone) break;
+    Perform(act);
+  }
+  return exit_;
+}
+
+// The player's touch, as the script's commands give it: a tap is a press and
+// a release one frame later; every act runs at least one frame.
+void HeadlessDriver::Perform(const players::Act& act) {
+  eng::Vec2 at{act.at.x, act.at.y};
+  auto px = [&](eng::Vec2 v) { return eng::Vec2{v.x * options_.width, v.y * options_.height}; };
+  switch (act.kind) {
+    case players::Act::kTap:
+    case players::Act::kHold: {
+      eng::Node* hit = PickAt(host_.GetWorld(), at);
+      Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
+      Press(px(at));
+      Step();
+      for (long i = 1; i < std::lround(act.seconds / dt_) && exit_ == kExitOk && !Expired(); ++i) Step();
+      Release();
+      Step();
+      break;
+    }
+    case players::Act::kFling:
+      Fling(at, {act.to.x, act.to.y});
+      break;
+    default: {
+      long n = std::max(1L, std::lround(act.seconds / dt_));
+      for (long i = 0; i < n && exit_ == kExitOk && !Expired(); ++i) Step();
+    }
+  }
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/game_host.h"
 #include "app/options.h"
+#include "players/player.h"
 
 namespace app {
 
@@ -40,6 +41,11 @@ class HeadlessDriver {
   void Step();
   bool Expired() const;
   void Trace(const std::string& ev, nlohmann::json fields);
+  // --player: the player plays after the script, until it is done or the
+  // game time runs out.
+  int RunPlayer();
+  void Perform(const players::Act& act);
+  void Fling(eng::Vec2 from, eng::Vec2 to);
 
   Options options_;
   GameHost& host_;
@@ -49,6 +55,8 @@ class HeadlessDriver {
   eng::Vec2 lastPos_;                         // of the latest event scheduled
   double dt_, now_ = 0;
   int exit_ = kExitOk;
+  std::unique_ptr<players::Player> player_;
+  std::vector<nlohmann::json> heard_;  // trace lines the player has not yet been given
 };
 
 }  // namespace app

@@ -6,13 +6,15 @@
 #include <cstring>
 #include <filesystem>
 
+#include "players/player.h"
+
 namespace app {
 
 const char* Usage() {
   return "usage: nightwatch [--headless] [--seed N] [--size WxH] [--lang en|ru] [--data DIR] [--assets DIR]\n"
          "                  [--script FILE] [--trace FILE] [--shots DIR] [--fps N] [--max-seconds S] "
          "[--no-draw]\n"
-         "                  [--fullscreen]\n";
+         "                  [--player careful|careful:survival|reckless|reckless:forest] [--fullscreen]\n";
 }
 
 namespace {
@@ -46,6 +48,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.fullscreen = true;
     } else if (a == "--no-draw") {
       o.draw = false;
+    } else if (a == "--player") {
+      if (!value(o.player)) return std::nullopt;
+      if (!players::MakePlayer(o.player, error)) return std::nullopt;
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;

@@ -17,7 +17,8 @@ struct Options {
   int fps = 60;
   double maxSeconds = -1;  // headless: stop after this much game time
   bool fullscreen = false;
-  bool draw = true;  // headless --no-draw: frames run their logic but build nothing to draw
+  std::string player;  // headless: a player of src/app/players plays after the script
+  bool draw = true;    // headless --no-draw: frames run their logic but build nothing to draw
 };
 
 // Parses argv; on a bad command line returns nullopt and fills error.

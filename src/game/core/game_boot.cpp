@@ -1,5 +1,6 @@
 #include "game/core/game_boot.h"
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/input.h"
 #include "engine/prefs/global_prefs.h"
 #include "engine/scene/components.h"
+#include "engine/scene/text_mesh.h"
 #include "game/bears/bear_controller.h"
 #include "game/core/ddol.h"
 #include "game/core/flashlight.h"
@@ -231,7 +233,35 @@ struct GameHooks : ScriptHooks {
         {"openrooms", Global::GC ? Global::GC->openrooms : std::vector<std::string>()},
         {"appliances", Appliances(sc)},
         {"events", Schedule()},
+        {"phone_code", PhoneCode()},
+        {"phone_entry", Global::Cell && Global::Cell->ectm && Global::Cell->ectm->t
+                            ? Global::Cell->ectm->t->text
+                            : std::string()},
+        {"digits", Digits(sc)},
     };
+  }
+  // The code the phone's code pad asks for, as its screen shows it ("?" for
+  // a digit hidden in the room), or null while the pad is not out.
+  static nlohmann::json PhoneCode() {
+    if (!Global::Cell || !Global::Cell->ctm) return nullptr;
+    eng::Node* codes = Utils::FindChild(Global::Cell->GetNode(), "codes");
+    if (!codes || !codes->ActiveInHierarchy() || !Global::Cell->ctm->t) return nullptr;
+    return Global::Cell->ctm->t->text;
+  }
+  // The digits written on the shown side of the scene (a code's hidden
+  // digit), by label name.
+  static nlohmann::json Digits(SceneController* sc) {
+    nlohmann::json out = nlohmann::json::object();
+    if (!sc) return out;
+    for (ObjectController* oc : sc->Objects()) {
+      const std::string& n = oc->GetNode()->Name();
+      if (n.rfind("label_num", 0) != 0 || !oc->GetNode()->ActiveInHierarchy()) continue;
+      auto* text = oc->GetNode()->Get<eng::TextMesh>();
+      if (!text || !text->enabled || text->text.size() != 1 || !std::isdigit(uint8_t(text->text[0])))
+        continue;
+      out[n] = text->text;
+    }
+    return out;
   }
   // The night's timed events: kind, due time, whether each has happened.
   static nlohmann::json Schedule() {

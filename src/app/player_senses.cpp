@@ -1,0 +1,41 @@
+#include "app/player_senses.h"
+
+#include "app/screen_points.h"
+
+namespace app {
+
+nlohmann::json Seen(const nlohmann::json& state, double time) {
+  // Not seen: the night's timetable, the codes behind the map, the forest way,
+  // the failure reason before it is shown, the routine count, and bears that
+  // are hidden or elsewhere.
+  static const char* const kSeen[] = {
+      "loaded",   "scene", "back",      "clock",     "mode",       "night",      "honey",       "level",
+      "date",     "ended", "nocontrol", "inflip",    "inblack",    "inmap",      "map",         "viewer",
+      "phone_up", "dark",  "alarms",    "openrooms", "appliances", "phone_code", "phone_entry", "digits"};
+  nlohmann::json out = nlohmann::json::object();
+  for (const char* k : kSeen)
+    if (state.contains(k)) out[k] = state[k];
+  nlohmann::json bears = nlohmann::json::array();
+  for (const auto& b : state.value("bears", nlohmann::json::array()))
+    if (b.value("visible", false) && b.contains("scene") &&
+        b["scene"] == state.value("scene", nlohmann::json()) &&
+        b.value("back", false) == state.value("back", false))
+      bears.push_back({{"kind", b.value("kind", "")}, {"visible", true}});
+  out["bears"] = bears;
+  out["time"] = time;
+  return out;
+}
+
+bool Noticed(const std::string& ev) {
+  return ev == "sound" || ev == "message" || ev == "scene" || ev == "end" || ev == "load" || ev == "camera";
+}
+
+std::optional<players::Point> ScreenEyes::Find(const std::string& name) const {
+  eng::Vec2 vp;
+  eng::Node* node = nullptr;
+  if (!PointOf(world_, name, vp, node).empty()) return std::nullopt;
+  if (PickAt(world_, vp) != node) return std::nullopt;
+  return players::Point{vp.x, vp.y};
+}
+
+}  // namespace app

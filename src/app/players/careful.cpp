@@ -1,0 +1,357 @@
+// The careful player: it keeps to the yard, goes to every alarm it sees on
+// the map, clears the garbage over the hidden digit, holds the hatch shut and
+// types the code the phone shows (the hidden digit read off the room's wall),
+// silences appliances that go off while it is in a lit room, and when a bear
+// shows itself it walks off to another room with a window, puts the light
+// out and keeps still until the bear at the window gives up. The lumberjack,
+// who looks in only at the hut, it feeds honey instead until he is gone.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "players/walker.h"
+
+namespace players {
+
+namespace {
+
+// How long each appliance runs before it goes off, as a person learns it.
+struct Appliance {
+  const char* word;
+  double seconds;
+  bool inDarkFirstNight;  // on the first night it runs in the dark too
+};
+constexpr Appliance kAppliances[] = {
+    {"kosilka", 19, false}, {"chaynik", 14, true},    {"bachok", 14, true},   {"igrushki", 15, true},
+    {"fbox", 16, true},     {"holodilnik", 14, true}, {"musicbox", 15, true}, {"budilnik", 16, true},
+    {"trubka", 18, false},  {"shum", 16, false},
+};
+
+const Appliance* ApplianceOf(const std::string& node) {
+  for (const Appliance& a : kAppliances)
+    if (node.find(a.word) != std::string::npos) return &a;
+  return nullptr;
+}
+
+// The node a tap silences: the television's noise picture is its name.
+std::string TapNameOf(const std::string& node) { return node; }
+
+class Careful : public Walker {
+ public:
+  explicit Careful(const std::string& mode) { mode_ = mode; }
+
+ protected:
+  Act Night() override {
+    const std::string here = Scene();
+    Remember(here);
+    // The phone up in the way of the room, with nothing to type on it.
+    if (plan_ != kHoney && seen().value("phone_up", false) && !seen()["phone_code"].is_string() &&
+        Now() - phoneDownAt_ > 2) {
+      phoneDownAt_ = Now();
+      if (auto a = TapIfSeen("label_cell_time")) return *a;
+    }
+    if (plan_ == kFree && VisibleBear()) StartRunning(here);
+    if (plan_ == kHide) return Hide(here);
+    if (plan_ == kHoney) return Feed(here);
+    if (auto a = Silence(here)) return *a;
+    if (auto room = AlarmToFix(here)) return Fix(*room, here);
+    fixing_.clear();
+    if (auto a = Toward("motel_center", false)) return *a;
+    return Act::Wait(0.25);
+  }
+
+ private:
+  enum Plan { kFree, kHide, kHoney };
+  struct Room {
+    std::map<std::string, double> timers;  // the appliances' charts, last seen
+    bool flickers = false;                 // its lights go on and off by themselves
+    double knockAt = -100;                 // knocking heard there
+  };
+
+  // ---- what a person keeps in mind ----
+  void Remember(const std::string& here) {
+    if (!IsRoom(here)) {
+      lastDarkScene_.clear();
+      return;
+    }
+    Room& r = rooms_[here];
+    for (auto& [node, t] : Get("appliances").items())
+      if (t.is_number()) r.timers[node] = t.get<double>();
+    if (Heard("knock")) r.knockAt = Now();
+    // The lights changed with no switch of ours and no alarm: an event flickers them.
+    bool dark = Dark();
+    if (lastDarkScene_ == here && dark != lastDark_ && Now() - switchAt_ > 0.6 && !HasAlarm(here))
+      r.flickers = true;
+    lastDarkScene_ = here;
+    lastDark_ = dark;
+  }
+
+  bool VisibleBear() const {
+    for (const auto& b : Get("bears"))
+      if (b.value("visible", false)) return true;
+    return false;
+  }
+  std::string BearKind() const {
+    for (const auto& b : Get("bears"))
+      if (b.value("visible", false)) return b.value("kind", "");
+    return "";
+  }
+
+  // The noise an appliance would make soon: the least time any appliance of
+  // the room has left, as last seen there.
+  double Slack(const std::string& room) const {
+    double slack = 1e9;
+    auto it = rooms_.find(room);
+    if (it == rooms_.end()) {
+      // Not yet seen inside: what such a room holds, at rest.
+      return 14;
+    }
+    for (const auto& [node, t] : it->second.timers) {
+      const Appliance* a = ApplianceOf(node);
+      if (!a) continue;
+      if (Night_() == 1 && !a->inDarkFirstNight) continue;                // stands still in the dark
+      if (a->word == std::string("trubka") && t <= a->seconds) continue;  // rings only when called
+      slack = std::min(slack, a->seconds - t);
+    }
+    return slack;
+  }
+
+  // ---- the appliances ----
+  std::optional<Act> Silence(const std::string& here) {
+    if (!IsRoom(here) || Dark()) return std::nullopt;
+    for (auto& [node, t] : Get("appliances").items()) {
+      const Appliance* a = ApplianceOf(node);
+      if (!a || !t.is_number() || t.get<double>() <= a->seconds) continue;
+      if (auto act = TapIfSeen(TapNameOf(node))) return act;
+      if (node.find("trubka") != std::string::npos)
+        if (auto act = TapIfSeen("phone")) return act;
+      // Heard from the other side of the room.
+      if (Now() - turnedFor_[node] > 3) {
+        turnedFor_[node] = Now();
+        return Turn();
+      }
+    }
+    return std::nullopt;
+  }
+
+  // ---- the alarms ----
+  std::optional<std::string> AlarmToFix(const std::string& here) {
+    auto alarms = Get("alarms");
+    if (alarms.empty()) return std::nullopt;
+    for (const auto& a : alarms)
+      if (a == here) return here;
+    if (!fixing_.empty() && HasAlarm(fixing_)) return fixing_;
+    // The nearest: one whose door is in this yard, else the first on the map.
+    for (const auto& a : alarms) {
+      auto y = YardOf(a.get<std::string>());
+      if (y && y->scene == here) return a.get<std::string>();
+    }
+    return alarms[0].get<std::string>();
+  }
+
+  Act Fix(const std::string& room, const std::string& here) {
+    if (fixing_ != room) {
+      fixing_ = room;
+      digit_ = -1;
+      searched_.clear();
+      typed_ = 0;
+      typedAt_ = -10;
+    }
+    if (here != room) {
+      if (auto a = Toward(room)) return *a;
+      return Act::Wait(0.1);
+    }
+    for (auto& [label, text] : Get("digits").items()) {
+      (void)label;
+      if (text.is_string() && !text.get<std::string>().empty()) digit_ = text.get<std::string>()[0] - '0';
+    }
+    // The code pad is out: type what it shows, the hidden digit from the wall.
+    if (seen()["phone_code"].is_string()) {
+      std::string code = seen()["phone_code"].get<std::string>();
+      std::string entry = seen().value("phone_entry", "");
+      if (code.find('?') != std::string::npos) {
+        if (digit_ < 0) return LookAround(room);
+        code[code.find('?')] = char('0' + digit_);
+      }
+      if (Now() - typedAt_ < 0.25) return Act::Wait(0.05);
+      std::size_t at =
+          entry.size() < code.size() && code.compare(0, entry.size(), entry) == 0 ? entry.size() : 0;
+      typedAt_ = Now();
+      if (auto a = TapIfSeen(std::string("cell_num") + code[at])) return *a;
+      return Act::Wait(0.1);
+    }
+    // Garbage on this side first: the hidden digit may be under it.
+    for (const char* g : {"musor1", "musor2", "musor3", "musor4"})
+      if (auto p = Find(g)) return Act::Hold(*p, 1.25, g);
+    searched_.insert(Back());
+    if (!searched_.count(!Back())) return Turn();
+    if (!Back()) return Turn();  // the hatch is on the back side
+    if (auto p = Find("luk")) {
+      if (Now() - hatchAt_ < 1.0) {
+        // Held shut; the phone brings up its code pad, or the alarm is gone.
+        return Act::Wait(0.1);
+      }
+      hatchAt_ = Now();
+      // A hatch already shut opens the code pad with a tap.
+      return Act::Hold(*p, 2.4, "luk");
+    }
+    return Act::Wait(0.2);
+  }
+
+  Act LookAround(const std::string& room) {
+    (void)room;
+    if (Now() - lookedAt_ > 2) {
+      lookedAt_ = Now();
+      searched_.clear();
+      return Turn();
+    }
+    return Act::Wait(0.1);
+  }
+
+  // ---- the bears ----
+  void StartRunning(const std::string& here) {
+    kind_ = BearKind();
+    bearSeenAt_ = Now();
+    from_ = here;
+    tried_.clear();
+    tried_.insert(here);
+    hideRoom_.clear();
+    watched_ = false;
+    goneAt_ = -1;
+    giveUpHeard_ = false;
+    plan_ = kind_.find("lumber") != std::string::npos && Honey() > 0 ? kHoney : kHide;
+  }
+
+  std::string ChooseHideout() {
+    std::string best;
+    double bestSlack = -1e9;
+    std::set<std::string> open;
+    for (const auto& r : Get("openrooms")) open.insert(r.get<std::string>());
+    auto yardHere = IsYard(Scene()) ? Scene() : (YardOf(Scene()) ? YardOf(Scene())->scene : "");
+    for (int pass = 0; pass < 2 && best.empty(); ++pass)
+      for (const std::string& r : open) {
+        if (!IsRoom(r) || tried_.count(r) || HasAlarm(r)) continue;
+        auto it = rooms_.find(r);
+        bool knocked = it != rooms_.end() && Now() - it->second.knockAt < 60;
+        bool flickers = it != rooms_.end() && it->second.flickers;
+        if (pass == 0 && (knocked || flickers)) continue;
+        double slack = Slack(r) + (YardOf(r)->scene == yardHere ? 0.5 : 0);
+        if (slack > bestSlack) {
+          bestSlack = slack;
+          best = r;
+        }
+      }
+    return best;
+  }
+
+  Act Hide(const std::string& here) {
+    const bool bear = VisibleBear();
+    // Still in the room the bear showed itself in: it takes a while to come
+    // for us, and the less time in the hideout, the less its appliances run.
+    if (hideRoom_.empty()) {
+      double linger = Night_() == 1 ? 8 : 2;
+      if (here == from_ && Now() - bearSeenAt_ < linger) return Act::Wait(0.1);
+      hideRoom_ = ChooseHideout();
+      arrivedAt_ = -1;
+      if (hideRoom_.empty()) {
+        plan_ = kFree;
+        return Act::Wait(0.1);
+      }
+    }
+    if (here != hideRoom_) {
+      if (auto a = Toward(hideRoom_)) return *a;
+      return Act::Wait(0.1);
+    }
+    if (arrivedAt_ < 0) arrivedAt_ = Now();
+    if (!watched_ && !Dark()) {
+      if (auto a = Silence(here)) return *a;
+      if (Back()) return Turn();
+      if (auto p = Find("switch_lamp")) {
+        switchAt_ = Now();
+        return Act::Tap(*p, "switch_lamp");
+      }
+      return Act::Wait(0.1);
+    }
+    // In the dark, still. Noise or light would let the bear in: then go on
+    // to another room.
+    bool noisy = false;
+    for (auto& [node, t] : Get("appliances").items()) {
+      const Appliance* a = ApplianceOf(node);
+      if (a && t.is_number() && t.get<double>() > a->seconds) noisy = true;
+    }
+    if (bear) {
+      if (goneAt_ >= 0) return RunOn(here);  // it came in after all
+      watched_ = true;
+    } else if (watched_) {
+      if (goneAt_ < 0) goneAt_ = Now();
+      if (Heard("evil")) giveUpHeard_ = true;
+      if (Now() - goneAt_ > (giveUpHeard_ ? 2.0 : 4.0)) {
+        plan_ = kFree;
+        return Act::Wait(0.1);
+      }
+    }
+    if (!watched_ && (noisy || !Dark())) return RunOn(here);
+    if (Now() - arrivedAt_ > 40) plan_ = kFree;  // it never came
+    return Act::Wait(0.05);
+  }
+
+  Act RunOn(const std::string& here) {
+    from_ = here;
+    tried_.insert(here);
+    hideRoom_ = ChooseHideout();
+    bearSeenAt_ = Now() - 100;
+    watched_ = false;
+    goneAt_ = -1;
+    giveUpHeard_ = false;
+    arrivedAt_ = -1;
+    if (hideRoom_.empty()) plan_ = kFree;
+    if (Dark())
+      if (auto a = TapIfSeen("switch_off_lamp")) {
+        switchAt_ = Now();
+        return *a;
+      }
+    return Act::Wait(0.05);
+  }
+
+  // The lumberjack: a jar on this side for him at all times while jars last.
+  Act Feed(const std::string& here) {
+    (void)here;
+    bool jar = Sees("honey") || Sees("back_honey");
+    if (VisibleBear()) bearSeenAt_ = Now();
+    if (!jar && Honey() > 0) {
+      if (!seen().value("phone_up", false)) {
+        if (auto p = Find("label_cell_time")) return Act::Fling(*p, {p->x, p->y + 0.4f});
+        return Act::Wait(0.1);
+      }
+      if (auto a = TapIfSeen("med")) return *a;
+      return Act::Wait(0.1);
+    }
+    if (!jar && Honey() == 0 && Now() - bearSeenAt_ > 12) plan_ = kFree;
+    return Act::Wait(0.1);
+  }
+
+  Plan plan_ = kFree;
+  std::map<std::string, Room> rooms_;
+  std::map<std::string, double> turnedFor_;
+  std::string lastDarkScene_;
+  bool lastDark_ = false;
+  double switchAt_ = -10, phoneDownAt_ = -10;
+  // the alarm being cleared
+  std::string fixing_;
+  int digit_ = -1;
+  std::set<bool> searched_;
+  std::size_t typed_ = 0;
+  double typedAt_ = -10, hatchAt_ = -10, lookedAt_ = -10;
+  // the bear being run from
+  std::string kind_, from_, hideRoom_;
+  std::set<std::string> tried_;
+  double bearSeenAt_ = -10, arrivedAt_ = -1, goneAt_ = -1;
+  bool watched_ = false, giveUpHeard_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Player> MakeCareful(const std::string& mode) { return std::make_unique<Careful>(mode); }
+
+}  // namespace players
