@@ -326,6 +326,174 @@ state
   EXPECT_EQ(last["fail"], 2);
 }
 
+// Night 2, the clock put to just before the doctor's time (1:45 to 1:55):
+// the doctor comes to room 2 or the club, whichever is lit at the poll (both
+// flicker), with an alarm that wants its code typed.
+constexpr const char* kToTheDoctor = R"(clock 104
+wait 10
+state
+)";
+
+// Night 2 at 3:05, within the sister's window (3:00 to 3:15): she comes with
+// an alarm that needs no code to a room of the night (the doctor is out too).
+constexpr const char* kToTheSister = R"(clock 185
+wait 14
+state
+)";
+
+// What a first run up to the bear's coming found: its kind, room and side,
+// and the code of the room's alarm.
+struct Placed {
+  std::string kind, scene, code;
+  bool back = false;
+};
+
+Placed PlacedBear(const testing_support::BinaryRun& r, const std::string& kind) {
+  Placed p;
+  std::vector<json> states = testing_support::EventsOf(r, "state");
+  if (states.empty()) return p;
+  for (const json& b : states.back()["bears"])
+    if (b["kind"] == kind) {
+      p.kind = kind;
+      p.scene = b["scene"];
+      p.back = b["back"];
+    }
+  const json& codes = states.back()["codes"];
+  if (!p.scene.empty() && codes.contains(p.scene)) p.code = codes[p.scene]["code"];
+  return p;
+}
+
+// The sister in a lit room of night 2: her cry after the haunting, the hint
+// that names her two seconds after she is seen, her approach stages shown
+// three quarters of a second each (a second apart), and her attack.
+TEST_F(BearRoadTest, NightTwosSisterCriesIsNamedAndComesQuicker) {
+  OpenNight(2);
+  const std::string toHer = std::string(kIntoTheNight) + kToTheSister;
+  Placed she = PlacedBear(Launch(toHer), "bearsister");
+  // The road below walks to room 1; another seed's draw needs another road.
+  ASSERT_EQ(she.scene, "room_1") << "seed 7 puts the sister in room 1";
+  ASSERT_EQ(she.code, "0000");
+  auto r = Launch(toHer + R"(swipe down cell_body
+idle
+tap door_room_1
+idle
+swipe left
+idle
+hold luk 2.5
+wait 22
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<json> shows = BearEvents(r, "show");
+  ASSERT_EQ(shows.size(), 5u);
+  EXPECT_EQ(shows[0]["kind"], "bearsister");
+  EXPECT_EQ(shows[0]["scene"], "room_1");
+  long haunted = FirstFrame(r, "sound", "name", "haunted", FrameOf(shows[0]));
+  long cry = FirstFrame(r, "sound", "name", "hihihi");
+  EXPECT_GT(cry, haunted);
+  EXPECT_LT(cry, FrameOf(shows[1]));
+  EXPECT_EQ(FirstFrame(r, "sound", "name", "evil", FrameOf(shows[0])), FrameOf(shows[1]))
+      << "she cries instead of the default's evil laugh";
+  long named = FirstFrame(r, "message", "id", "bearsister");
+  EXPECT_NEAR((named - FrameOf(shows[0])) / 60.0, 2.5, 0.6) << "two seconds after the next poll";
+  for (int stage = 1; stage <= 3; ++stage) EXPECT_EQ(shows[std::size_t(stage)]["stage"], stage);
+  for (int stage = 2; stage <= 3; ++stage) {
+    double apart =
+        shows[std::size_t(stage)]["time"].get<double>() - shows[std::size_t(stage) - 1]["time"].get<double>();
+    EXPECT_NEAR(apart, 0.75 + 1, 0.1) << "stage " << stage;
+  }
+  EXPECT_EQ(shows[4]["stage"], 4);
+  EXPECT_EQ(FirstFrame(r, "sound", "name", "roar"), FrameOf(shows[4]));
+  std::vector<json> ends = Events(r, "end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["reason"], 3);
+  // The release of the held hatch came after the view had turned to her: it
+  // tapped nothing (the front's door lies under the hatch).
+  for (const json& sc : Events(r, "scene"))
+    EXPECT_FALSE(FrameOf(sc) > FrameOf(shows[0]) && FrameOf(sc) < FrameOf(shows[4])) << sc.dump();
+  EXPECT_EQ(Events(r, "state").back()["scene"], "screen_failed");
+}
+
+// The doctor in the club on night 2: its alarm's code typed on the phone,
+// it is named two seconds after it is seen, follows the player through the
+// yard and room 2 (whose telephone it sets ringing) to the toy train, and
+// the train, arriving while the doctor stands there in its second approach
+// stage, hits it and throws it out.
+TEST_F(BearRoadTest, TheToyTrainThrowsOutThePursuingDoctor) {
+  OpenNight(2);
+  const std::string toIt = std::string(kIntoTheNight) + kToTheDoctor;
+  Placed doc = PlacedBear(Launch(toIt), "beardoctor");
+  // The road below walks from the club; another seed's draw needs another road.
+  ASSERT_EQ(doc.scene, "room_club") << "seed 7 puts the doctor in the club";
+  ASSERT_EQ(doc.back, false);
+  ASSERT_EQ(doc.code.size(), 4u);
+  std::string typed;
+  for (char d : doc.code) typed += std::string("tap cell_num") + d + "\nwait 0.2\n";
+  // The player looks away from the train once, then back: its run starts
+  // over from 0, so that it arrives while the doctor shows itself.
+  auto r = Launch(toIt + R"(tap door_motel_right
+idle
+tap door_room_club
+idle
+swipe left
+idle
+hold luk 2.5
+wait 0.3
+)" + typed + R"(wait 1.1
+tap door_motel_right
+idle
+tap door_motel_center
+idle
+lights on
+tap door_room_2
+idle
+lights on
+tap door_toy_train
+idle
+swipe left
+idle
+wait 0.5
+swipe right
+idle
+wait 17
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<json> shows = BearEvents(r, "show");
+  ASSERT_GE(shows.size(), 3u);
+  EXPECT_EQ(shows[0]["kind"], "beardoctor");
+  EXPECT_EQ(shows[0]["scene"], "room_club");
+  EXPECT_GT(FirstFrame(r, "alarm", "room", "room_club"), 0);
+  long named = FirstFrame(r, "message", "id", "beardoctor");
+  EXPECT_NEAR((named - FrameOf(shows[0])) / 60.0, 2.5, 0.6);
+  // Its first step, in the club itself, sets the club's telephone ringing.
+  long firstStep = FrameOf(SoundsNamed(r, "crunch").at(0));
+  long ring = FirstFrame(r, "sound", "name", "phone", FrameOf(shows[0]));
+  EXPECT_GE(ring, firstStep);
+  EXPECT_LT(ring, firstStep + 10);
+
+  for (std::size_t i = 1; i < shows.size(); ++i) {
+    EXPECT_EQ(shows[i]["scene"], "toy_train");
+    EXPECT_EQ(shows[i]["stage"], int(i));
+  }
+  ASSERT_EQ(shows.size(), 3u) << "hit in its second stage";
+  long hit = FirstFrame(r, "sound", "name", "udar");
+  EXPECT_GT(hit, FrameOf(shows[2]));
+  EXPECT_LT(hit, FrameOf(shows[2]) + 60) << "while it stands there";
+  for (const char* s : {"train1", "train3"})
+    EXPECT_LT(FirstFrame(r, "sound", "name", s, FrameOf(shows[0])), hit) << s;
+  std::vector<json> gone = BearEvents(r, "destroy");
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0]["scene"], "toy_train");
+  EXPECT_NEAR((FrameOf(gone[0]) - hit) / 60.0, 3, 0.1) << "it flies off for three seconds";
+  EXPECT_FALSE(Played(r, "roar"));
+  EXPECT_TRUE(Events(r, "end").empty()) << "the train spared the player this time";
+  const json last = Events(r, "state").back();
+  EXPECT_EQ(last["scene"], "toy_train");
+  EXPECT_EQ(last["ended"], false);
+  EXPECT_TRUE(last["bears"].empty());
+}
+
 TEST_F(BearRoadTest, TheTimeUpBearLungesAfterALostSix) {
   auto r = Launch(std::string(kIntoTheNight) + R"(show room_prohod
 idle

@@ -176,6 +176,30 @@ TEST_F(PointerTest, FadesAndTurnsBlockTaps) {
   EXPECT_EQ(Running("Process"), 0u);
 }
 
+// A finger held through a turn or a fade lifts off something it never
+// pressed: that release is no tap. A hold through neither still is one.
+TEST_F(PointerTest, AReleaseAfterTheViewMovedUnderTheFingerIsNoTap) {
+  struct Case {
+    const char* what;
+    bool turn, fade;
+  };
+  for (Case c : {Case{"still", false, false}, Case{"turned", true, false}, Case{"faded", false, true}}) {
+    SCOPED_TRACE(c.what);
+    Global::CP->StopAllContains("Process");
+    Pointer(true, true, false, kCentre);
+    if (c.turn) cc->Flip(1);
+    if (c.fade) Global::CP->Run(cc->BlackC(1).Kind("BlackC"));
+    for (int i = 0; i < 600 && (cc->inflip || cc->inblack); ++i) Pointer(false, true, false, kCentre);
+    Pointer(false, true, false, kCentre);
+    Pointer(false, false, true, kCentre);
+    EXPECT_EQ(Running("Process"), (c.turn || c.fade) ? 0u : 1u);
+    // The next tap counts again.
+    Global::CP->StopAllContains("Process");
+    Tap(kCentre);
+    EXPECT_EQ(Running("Process"), 1u);
+  }
+}
+
 TEST_F(PointerTest, TheMapTakesOverlayTapsAndShutsOutTheWorld) {
   Node("Map")->SetActive(true);
   Tap(kCentre);

@@ -71,11 +71,15 @@ void CameraController::Update() {
   if (!Global::Gesture) return;
   GestureController& g = *Global::Gesture;
   eng::Vec2 v = g.Fling();
-  if (inflip || inblack) return;
+  if (inflip || inblack) {
+    if (g.pressed || g.held) pressMoved = true;
+    return;
+  }
 
   // The press is picked where the finger came down, which on a slow frame
   // may be far from where it is by the time the frame runs.
   if (g.pressed) {
+    pressMoved = false;
     oclick = oclickui = nullptr;
     oclickui = PickOverlay(g.presspos);
     if (!oclickui) oclick = PickWorld(g.presspos);
@@ -95,6 +99,10 @@ void CameraController::Update() {
     if (auto* oc = oclick->Get<ObjectController>()) oc->drag = true;
 
   if (!g.released || g.dragdistance.Length() >= 0.02f) return;
+  // A hold that outlasted a turn or a fade (a bear turning the view to
+  // itself while the hatch is held) would otherwise tap whatever the new
+  // view shows under the finger: a door, say.
+  if (pressMoved) return;
   eng::Vec2 vp = g.pos;
 
   // A tap anywhere closes the info panel and does nothing else.
