@@ -4,9 +4,13 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/player_senses.h"
 #include "app/screen_points.h"
+#include "engine/assets/assets.h"
 #include "engine/core/events.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -26,6 +30,17 @@ std::vector<std::string> Split(const std::string& s) {
   std::string w;
   while (in >> w) out.push_back(w);
   return out;
+}
+
+// The heap the process has allocated and not freed (malloc's arenas and its
+// mapped blocks), where the C library tells it; -1 elsewhere.
+long long HeapBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  struct mallinfo2 m = mallinfo2();
+  return (long long)(m.uordblks + m.hblkhd);
+#else
+  return -1;
+#endif
 }
 
 bool Number(const std::string& s, double& out) {
@@ -271,16 +286,26 @@ std::string HeadlessDriver::Execute(const Line& line) {
     if (!args(0, 0)) return usage("drawcalls");
     if (!options_.draw) return "drawcalls needs frames drawn (not --no-draw)";
     eng::RenderStats stats = host_.GetRenderer().LastStats();
-    Trace("drawcalls", {{"calls", stats.drawCalls}, {"quads", stats.quads}});
+    nlohmann::json fields = {{"calls", stats.drawCalls}, {"quads", stats.quads}};
+    AddMemory(fields);
+    Trace("drawcalls", fields);
   } else if (cmd == "state") {
     if (!args(0, 0)) return usage("state");
     nlohmann::json s = hooks.State(world);
     if (!s.contains("routines")) s["routines"] = world.Routines().Count();
+    AddMemory(s);
     Trace("state", s);
   } else {
     return "unknown command " + cmd;
   }
   return "";
+}
+
+void HeadlessDriver::AddMemory(nlohmann::json& fields) {
+  // What the textures and the decoded pictures hold, and the heap in all.
+  fields["texture_bytes"] = options_.draw ? host_.GetRenderer().LastStats().textureBytes : 0;
+  fields["picture_bytes"] = eng::GlobalAssets().CachedImageBytes();
+  if (long long heap = HeapBytes(); heap >= 0) fields["heap_bytes"] = heap;
 }
 
 int HeadlessDriver::Run() {

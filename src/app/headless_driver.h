@@ -46,6 +46,8 @@ class HeadlessDriver {
   int RunPlayer();
   void Perform(const players::Act& act);
   void Fling(eng::Vec2 from, eng::Vec2 to);
+  // texture_bytes, picture_bytes and heap_bytes, for the state and drawcalls lines.
+  void AddMemory(nlohmann::json& fields);
 
   Options options_;
   GameHost& host_;

@@ -179,6 +179,12 @@ std::size_t Assets::ReleaseUnused() {
   return std::erase_if(images_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
+std::size_t Assets::CachedImageBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [path, image] : images_) bytes += image->rgba.size();
+  return bytes;
+}
+
 Assets& GlobalAssets() {
   static Assets instance;
   return instance;

@@ -58,6 +58,8 @@ class Assets {
   // Drops cached pictures that only the cache refers to; returns how many.
   std::size_t ReleaseUnused();
   std::size_t CachedImageCount() const { return images_.size(); }
+  // Bytes of decoded pixels the cached pictures hold.
+  std::size_t CachedImageBytes() const;
 
  private:
   std::optional<std::filesystem::path> Find(std::string_view path);

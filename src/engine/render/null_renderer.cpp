@@ -3,6 +3,7 @@
 // counted as the GL renderer would make them, so the drawing budget can be
 // checked without a GPU.
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/render/renderer.h"
 
@@ -17,6 +18,7 @@ class NullRenderer final : public Renderer {
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, bool) override {
     if (width <= 0 || height <= 0 || !rgba) return 0;
     sizes_.push_back({width, height});
+    liveBytes_ += Bytes(sizes_.back());
     return TextureId(sizes_.size() - 1);
   }
   bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override {
@@ -24,7 +26,9 @@ class NullRenderer final : public Renderer {
     return x + width <= sizes_[id].width && y + height <= sizes_[id].height;
   }
   void DestroyTexture(TextureId id) override {
-    if (Live(id)) sizes_[id] = {};
+    if (!Live(id)) return;
+    liveBytes_ -= Bytes(sizes_[id]);
+    sizes_[id] = {};
   }
   void Render(const FrameDraw& frame) override {
     stats_ = {};
@@ -37,12 +41,18 @@ class NullRenderer final : public Renderer {
     rgba.clear();
     return false;
   }
-  RenderStats LastStats() const override { return stats_; }
+  RenderStats LastStats() const override {
+    RenderStats s = stats_;
+    s.textureBytes = liveBytes_;
+    return s;
+  }
 
  private:
   struct Size {
     int width = 0, height = 0;
   };
+  // As GL_RGBA with unsigned bytes stores them.
+  static std::size_t Bytes(const Size& s) { return std::size_t(s.width) * std::size_t(s.height) * 4; }
   bool Live(TextureId id) const { return id > 0 && id < sizes_.size() && sizes_[id].width > 0; }
   // Runs of one texture and one material; ids that are not live all draw the
   // GL renderer's white texel, so they share a run.
@@ -65,6 +75,7 @@ class NullRenderer final : public Renderer {
 
   std::vector<Size> sizes_{Size{}};  // by id; id 0 is no texture
   RenderStats stats_;
+  std::size_t liveBytes_ = 0;
 };
 
 }  // namespace

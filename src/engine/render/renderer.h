@@ -3,6 +3,7 @@
 // null renderer for headless runs without screenshots.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,9 @@ namespace eng {
 struct RenderStats {
   int drawCalls = 0;
   int quads = 0;
+  // Bytes of the textures alive now (4 a texel, as created), counted by the
+  // renderer itself: what the pictures, atlas pages and glyphs hold on the GPU.
+  std::size_t textureBytes = 0;
 };
 
 class Renderer {

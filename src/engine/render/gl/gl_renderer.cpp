@@ -91,7 +91,11 @@ class GlRenderer final : public Renderer {
     return glGetError() == GL_NO_ERROR;
   }
 
-  RenderStats LastStats() const override { return stats_; }
+  RenderStats LastStats() const override {
+    RenderStats s = stats_;
+    s.textureBytes = textures_.Bytes();
+    return s;
+  }
 
  private:
   void BindScreen() {

@@ -76,6 +76,7 @@ TextureId TextureTable::Create(int width, int height, const std::uint8_t* rgba, 
     return 0;
   }
   entries_.push_back({name, opaque, width, height});
+  bytes_ += std::size_t(width) * std::size_t(height) * 4;
   return TextureId(entries_.size() - 1);
 }
 
@@ -97,6 +98,7 @@ bool TextureTable::Update(TextureId id, int x, int y, int width, int height, con
 void TextureTable::Destroy(TextureId id) {
   if (id == 0 || id >= entries_.size() || !entries_[id].name) return;
   glDeleteTextures(1, &entries_[id].name);
+  bytes_ -= std::size_t(entries_[id].width) * std::size_t(entries_[id].height) * 4;
   entries_[id] = {};
 }
 

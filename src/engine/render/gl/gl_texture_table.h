@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,8 @@ class TextureTable {
     bool opaque = false;  // every texel has alpha 1, so the quad may skip blending
     int width = 0, height = 0;
   };
+  // Bytes of the live textures (4 a texel), the white one aside.
+  std::size_t Bytes() const { return bytes_; }
   Entry Lookup(TextureId id) const {
     return id < entries_.size() && entries_[id].name ? entries_[id] : Entry{white_, true, 1, 1};
   }
@@ -44,6 +47,7 @@ class TextureTable {
   std::vector<std::uint8_t> scratch_;
   GLuint white_ = 0;
   GLint maxSize_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace eng::gl
