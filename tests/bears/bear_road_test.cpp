@@ -113,8 +113,11 @@ hold luk 2.5
 wait 9.5
 )";
 
-// From the club back to the middle of the yard.
-constexpr const char* kOutToTheYard = R"(tap door_motel_right
+// From the club back to the middle of the yard (the club's lights flicker
+// all night, and a door does nothing in the dark, so the player puts them on
+// to find it).
+constexpr const char* kOutToTheYard = R"(lights on
+tap door_motel_right
 idle
 tap door_motel_center
 idle
@@ -440,6 +443,7 @@ idle
 hold luk 2.5
 wait 0.3
 )" + typed + R"(wait 1.1
+lights on
 tap door_motel_right
 idle
 tap door_motel_center
