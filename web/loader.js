@@ -285,6 +285,23 @@
     }, Promise.resolve());
   }
 
+  // With ?record the game keeps the session as a replay; the link hands out
+  // what it holds at the moment it is tapped, as a file.
+  var replayLink = document.getElementById('replay');
+  if (new URLSearchParams(location.search).has('record')) {
+    replayLink.textContent = russian ? 'Запись' : 'Replay';
+    replayLink.hidden = false;
+    replayLink.addEventListener('click', function(event) {
+      if (!window.Module || !Module.calledRun) {
+        event.preventDefault();
+        return;
+      }
+      var text = Module.ccall('nw_replay_text', 'string', [], []);
+      if (replayLink.href.indexOf('blob:') === 0) URL.revokeObjectURL(replayLink.href);
+      replayLink.href = URL.createObjectURL(new Blob([text], {type: 'application/x-ndjson'}));
+    });
+  }
+
   fetch('bundle.json', {cache: 'no-cache'}).then(function(response) {
     if (!response.ok) throw new Error('bundle.json: HTTP ' + response.status);
     return response.json();

@@ -14,9 +14,12 @@
 #include "engine/core/events.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/prefs/global_prefs.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/render/png_writer.h"
 #include "game/core/game_boot.h"
+#include "game/core/locale.h"
 
 namespace app {
 
@@ -49,6 +52,21 @@ bool Number(const std::string& s, double& out) {
   return !s.empty() && !*end && std::isfinite(out);
 }
 
+// A float as a word that reads back as the same float.
+std::string Word(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", double(v));
+  return buf;
+}
+
+// The commands that change the game or write the trace without running
+// frames of their own: a replay runs them again before the same frame.
+bool Replays(const std::string& cmd) {
+  for (const char* c : {"skip", "clock", "show", "lights", "lens", "look", "state", "drawcalls"})
+    if (cmd == c) return true;
+  return false;
+}
+
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(const Options& options, GameHost& host)
@@ -60,9 +78,11 @@ HeadlessDriver::HeadlessDriver(const Options& options, GameHost& host)
     if (trace_.is_open()) return;
     std::fprintf(stderr, "%s\n", line.c_str());
   });
+  if (!options_.record.empty()) OpenRecording();
 }
 
 HeadlessDriver::~HeadlessDriver() {
+  recording_.Finish();
   eng::SetEventSink({});
   eng::SetLogSink({});
 }
@@ -117,11 +137,16 @@ void HeadlessDriver::Step() {
   in.pointer = pointer_;
   in.width = options_.width;
   in.height = options_.height;
-  host_.Frame(in, dt_);
-  now_ += dt_;
+  RunFrame(in, dt_);
   pointer_.pressed = pointer_.released = false;
   pointer_.held = down;
   pointer_.events.clear();
+}
+
+void HeadlessDriver::RunFrame(const eng::FrameInput& in, double dt) {
+  recording_.Frame(in, dt);
+  host_.Frame(in, dt);
+  now_ += dt;
   if (host_.Failed() && exit_ == kExitOk) {
     Trace("error", {{"msg", host_.Failure()}});
     exit_ = kExitGameFailed;
@@ -132,6 +157,7 @@ std::string HeadlessDriver::Tap(const std::string& name, double hold) {
   eng::Vec2 vp;
   eng::Node* node = nullptr;
   if (auto err = PointOf(host_.GetWorld(), name, vp, node); !err.empty()) return err;
+  Record({"pick", Word(vp.x), Word(vp.y)});
   eng::Node* hit = PickAt(host_.GetWorld(), vp);
   Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
   if (hit != node) return "tap " + name + " hits " + (hit ? hit->Name() : std::string("nothing"));
@@ -201,6 +227,7 @@ std::string HeadlessDriver::Shot(const std::string& name) {
 std::string HeadlessDriver::Execute(const Line& line) {
   const auto& w = line.words;
   const std::string& cmd = w[0];
+  if (Replays(cmd)) Record(w);
   auto& hooks = game::Hooks();
   eng::World& world = host_.GetWorld();
   double x = 0, y = 0;
@@ -228,6 +255,7 @@ std::string HeadlessDriver::Execute(const Line& line) {
     return Tap(w[1], x);
   } else if (cmd == "tapxy") {
     if (!args(2, 2) || !Number(w[1], x) || !Number(w[2], y)) return usage("tapxy X Y");
+    Record({"pick", w[1], w[2]});
     eng::Node* hit = PickAt(world, {float(x), float(y)});
     Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
     Press({float(x) * options_.width, float(y) * options_.height});
@@ -308,7 +336,96 @@ void HeadlessDriver::AddMemory(nlohmann::json& fields) {
   if (long long heap = HeapBytes(); heap >= 0) fields["heap_bytes"] = heap;
 }
 
+void HeadlessDriver::OpenRecording() {
+  ReplayHeader h;
+  h.seed = options_.seed.value_or(eng::Random::kDefaultSeed);
+  h.width = options_.width;
+  h.height = options_.height;
+  h.lang = game::Locale::Code();
+  h.dt = dt_;
+  h.prefs = nlohmann::json::parse(eng::GlobalPrefs().ToJson(), nullptr, false);
+  if (!h.prefs.is_object()) h.prefs = nlohmann::json::object();
+  std::string error;
+  if (!recording_.Open(options_.record, h, error)) {
+    Trace("error", {{"msg", error}});
+    std::fprintf(stderr, "%s\n", error.c_str());
+    exit_ = kExitBadCommandLine;
+  }
+}
+
+void HeadlessDriver::Record(std::vector<std::string> words) { recording_.Command(std::move(words)); }
+
+void HeadlessDriver::UseReplay(const Replay* replay, std::string error) {
+  replay_ = replay;
+  replayError_ = std::move(error);
+}
+
+std::string HeadlessDriver::Replayed(const std::vector<std::string>& w) {
+  auto& hooks = game::Hooks();
+  eng::World& world = host_.GetWorld();
+  if (w[0] == "pick") {
+    // The `tap` line a tap wrote: what a touch at that point picks.
+    double x = 0, y = 0;
+    if (w.size() != 3 || !Number(w[1], x) || !Number(w[2], y)) return "usage: pick X Y";
+    eng::Node* hit = PickAt(world, {float(x), float(y)});
+    Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
+    return "";
+  }
+  if (w[0] == "show") {
+    // The frame a script's show runs after it is the replay's next frame.
+    if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "back")) return "usage: show SCENE [back]";
+    return hooks.Show(world, w[1], w.size() == 3);
+  }
+  if (w[0] == "skip") return w.size() == 1 ? hooks.Skip(world) : "usage: skip";
+  if (!Replays(w[0])) return "unknown command " + w[0];
+  return Execute({0, w});
+}
+
+int HeadlessDriver::RunReplay() {
+  if (!replay_) {
+    std::string msg = "cannot read the replay " + options_.replay + ": " + replayError_;
+    Trace("error", {{"msg", msg}});
+    std::fprintf(stderr, "%s\n", msg.c_str());
+    return kExitScriptError;
+  }
+  if (!host_.Start()) {
+    Trace("error", {{"msg", host_.Failure()}});
+    std::fprintf(stderr, "%s\n", host_.Failure().c_str());
+    return kExitGameFailed;
+  }
+  ReplayPlayer player(*replay_);
+  long frame = 0;
+  auto commands = [&] {
+    for (const std::vector<std::string>& c : player.Commands()) {
+      std::string err = Replayed(c);
+      if (err.empty()) continue;
+      std::string msg = "replay frame " + std::to_string(frame) + ": " + err;
+      Trace("error", {{"msg", msg}});
+      std::fprintf(stderr, "replay error: %s\n", msg.c_str());
+      return false;
+    }
+    return true;
+  };
+  for (; !player.Done() && exit_ == kExitOk && !Expired(); ++frame) {
+    if (!commands()) return kExitScriptError;
+    double dt = 0;
+    eng::FrameInput in = player.Next(dt);
+    RunFrame(in, dt);
+  }
+  if (exit_ == kExitOk && !Expired() && !commands()) return kExitScriptError;
+  // A replay cut short (its run crashed or was stopped) goes on without input.
+  if (!replay_->complete && options_.maxSeconds > 0)
+    while (!Expired() && exit_ == kExitOk) {
+      double dt = 0;
+      eng::FrameInput in = player.Next(dt);
+      RunFrame(in, dt);
+    }
+  return exit_;
+}
+
 int HeadlessDriver::Run() {
+  if (exit_ != kExitOk) return exit_;
+  if (!options_.replay.empty()) return RunReplay();
   std::vector<Line> lines;
   if (!options_.script.empty()) {
     std::ifstream in(options_.script);

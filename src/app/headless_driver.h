@@ -10,6 +10,7 @@
 #include "app/game_host.h"
 #include "app/options.h"
 #include "players/player.h"
+#include "app/replay.h"
 
 namespace app {
 
@@ -19,6 +20,8 @@ class HeadlessDriver {
  public:
   HeadlessDriver(const Options& options, GameHost& host);
   ~HeadlessDriver();
+  // With --replay: the replay main read (null with the reason it could not).
+  void UseReplay(const Replay* replay, std::string error);
   int Run();
 
  private:
@@ -39,7 +42,16 @@ class HeadlessDriver {
   void MoveTo(eng::Vec2 px) { Schedule(eng::PointerEvent::kMove, px, now_); }
   void Release() { Schedule(eng::PointerEvent::kUp, lastPos_, now_); }
   void Step();
+  // Runs one frame of that input (recorded with --record).
+  void RunFrame(const eng::FrameInput& in, double dt);
   bool Expired() const;
+  // --record: the header from the run's settings and the preferences at launch.
+  void OpenRecording();
+  void Record(std::vector<std::string> words);
+  // --replay: the frames and commands of the replay, then (for one cut short)
+  // frames without input until --max-seconds.
+  int RunReplay();
+  std::string Replayed(const std::vector<std::string>& words);
   void Trace(const std::string& ev, nlohmann::json fields);
   // --player: the player plays after the script, until it is done or the
   // game time runs out.
@@ -59,6 +71,9 @@ class HeadlessDriver {
   int exit_ = kExitOk;
   std::unique_ptr<players::Player> player_;
   std::vector<nlohmann::json> heard_;  // trace lines the player has not yet been given
+  ReplayWriter recording_;
+  const Replay* replay_ = nullptr;
+  std::string replayError_;
 };
 
 }  // namespace app

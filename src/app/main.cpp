@@ -1,14 +1,17 @@
 // The game binary: reads the command line, sets up the resource folder,
 // preferences, language and random numbers, then runs on the desktop, in the
 // browser, or headless under a script.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_host.h"
 #include "app/headless_driver.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "engine/assets/assets.h"
 #include "engine/core/events.h"
 #include "engine/core/language.h"
@@ -24,10 +27,12 @@
 
 #include "app/screen_points.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/platform/web/idb_prefs_storage.h"
 #include "engine/platform/web/web_browser.h"
 #include "engine/scene/components.h"
 #include "game/core/game_boot.h"
+#include "game/core/locale.h"
 
 // The browser page: no command line, the resource folder at /assets (the
 // page's packages put it there before main runs), preferences in IndexedDB.
@@ -38,6 +43,7 @@ namespace {
 struct WebGame {
   std::unique_ptr<eng::Platform> platform;
   std::unique_ptr<app::GameHost> host;
+  std::unique_ptr<app::ReplayWriter> recording;  // with ?record
 };
 
 WebGame& Web() {
@@ -68,9 +74,33 @@ void TracePointer(const eng::FrameInput& in) {
                  {{"pressed", in.pointer.pressed}, {"released", in.pointer.released}, {"x", x}, {"y", y}});
 }
 
+// With ?record in the page's address the session is kept as a replay, every
+// frame's input and time step, for the page's link to download: a player's
+// report is then a run we can play again headless.
+void StartRecording(int width, int height) {
+  app::ReplayHeader h;
+  h.seed = eng::Random::kDefaultSeed;  // the page never seeds the generator
+  h.width = std::max(1, width);
+  h.height = std::max(1, height);
+  h.lang = game::Locale::Code();
+  h.prefs = nlohmann::json::parse(eng::GlobalPrefs().ToJson(), nullptr, false);
+  if (!h.prefs.is_object()) h.prefs = nlohmann::json::object();
+  auto w = std::make_unique<app::ReplayWriter>();
+  std::string error;
+  if (w->Open("", h, error)) Web().recording = std::move(w);
+  eng::Log("web: recording a replay");
+}
+
 }  // namespace
 
 extern "C" {
+// The replay recorded so far (with ?record), as a whole file; "" otherwise.
+EMSCRIPTEN_KEEPALIVE const char* nw_replay_text() {
+  static std::string text;
+  text = Web().recording ? Web().recording->Text() : "";
+  return text.c_str();
+}
+
 // The page calls this once the background download has put the rest of the
 // resource folder in place: pictures the game asked for before are loaded now.
 EMSCRIPTEN_KEEPALIVE void nw_resources_arrived() {
@@ -160,12 +190,14 @@ int main() {
   game::Device().setTargetFps = [](int fps) { Web().platform->SetTargetFps(fps); };
   web.host =
       std::make_unique<app::GameHost>(app::Options{}, web.platform->GetRenderer(), web.platform->GetAudio());
+  if (eng::web::QueryHas("record")) StartRecording(web.platform->Width(), web.platform->Height());
   if (!web.host->Start()) {
     eng::web::NotifyFailure(web.host->Failure());
     return app::kExitGameFailed;
   }
   web.platform->Run([](const eng::FrameInput& in, double dt) {
     app::GameHost& host = *Web().host;
+    if (Web().recording) Web().recording->Frame(in, dt);
     host.Frame(in, dt);
     Web().platform->SetHoldOnPause(game::NightUnderWay(host.GetWorld()));
     TracePointer(in);
@@ -187,7 +219,20 @@ std::filesystem::path ExeDir(const char* argv0) {
   return p.parent_path();
 }
 
-void SetUp(const app::Options& o, const char* argv0) {
+// A replay's preferences at launch, into a store in memory: playing a
+// player's replay never touches this machine's own progress.
+std::unique_ptr<eng::Prefs> ReplayPrefs(const nlohmann::json& values) {
+  auto prefs = std::make_unique<eng::Prefs>(nullptr);
+  for (auto& [key, v] : values.items()) {
+    if (v.is_number_integer())
+      prefs->SetInt(key, v.get<int>());
+    else if (v.is_number())
+      prefs->SetFloat(key, v.get<float>());
+  }
+  return prefs;
+}
+
+void SetUp(const app::Options& o, const char* argv0, const app::Replay* replay) {
   // The built resource folder sits beside the binary or one folder up (the build tree).
   std::filesystem::path assets = o.assets;
   if (assets.empty()) {
@@ -198,7 +243,9 @@ void SetUp(const app::Options& o, const char* argv0) {
   if (o.seed) eng::GlobalRandom().Seed(*o.seed);
   if (!o.lang.empty()) eng::SetLanguageOverride(o.lang);
   std::filesystem::path data = o.data.empty() ? eng::DefaultDataDir() : std::filesystem::path(o.data);
-  auto prefs = std::make_unique<eng::Prefs>(data.empty() ? nullptr : eng::FilePrefsStorage::InDataDir(data));
+  auto prefs =
+      replay ? ReplayPrefs(replay->header.prefs)
+             : std::make_unique<eng::Prefs>(data.empty() ? nullptr : eng::FilePrefsStorage::InDataDir(data));
   prefs->SetObserver([](const std::string& key, eng::PrefValue v) {
     if (!eng::HasEventSink()) return;
     nlohmann::json value = std::holds_alternative<int>(v) ? nlohmann::json(std::get<int>(v))
@@ -226,7 +273,20 @@ int main(int argc, char** argv) {
   // reach the trace once the headless driver has opened it.
   std::vector<std::string> setUpLog;
   if (options->headless) eng::SetLogSink([&](const std::string& line) { setUpLog.push_back(line); });
-  SetUp(*options, argv[0]);
+  std::optional<app::Replay> replay;
+  std::string replayError;
+  if (!options->replay.empty()) {
+    replay.emplace();
+    if (app::LoadReplay(options->replay, *replay, replayError)) {
+      options->seed = replay->header.seed;
+      options->width = replay->header.width;
+      options->height = replay->header.height;
+      options->lang = replay->header.lang;
+    } else {
+      replay.reset();
+    }
+  }
+  SetUp(*options, argv[0], replay ? &*replay : nullptr);
 
   if (options->headless) {
     std::unique_ptr<eng::Renderer> renderer;
@@ -240,6 +300,7 @@ int main(int argc, char** argv) {
     {
       app::GameHost host(*options, *renderer, *audio);
       app::HeadlessDriver driver(*options, host);
+      if (!options->replay.empty()) driver.UseReplay(replay ? &*replay : nullptr, replayError);
       for (const std::string& line : setUpLog) eng::Log(line);
       code = driver.Run();
     }

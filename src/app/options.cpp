@@ -14,7 +14,8 @@ const char* Usage() {
   return "usage: nightwatch [--headless] [--seed N] [--size WxH] [--lang en|ru] [--data DIR] [--assets DIR]\n"
          "                  [--script FILE] [--trace FILE] [--shots DIR] [--fps N] [--max-seconds S] "
          "[--no-draw]\n"
-         "                  [--player careful|careful:survival|reckless|reckless:forest] [--fullscreen]\n";
+         "                  [--player careful|careful:survival|reckless|reckless:forest]\n"
+         "                  [--record FILE] [--replay FILE] [--fullscreen]\n";
 }
 
 namespace {
@@ -30,8 +31,10 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  std::vector<std::string> given;  // the options named, without their values
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    given.push_back(a);
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
@@ -86,6 +89,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--trace") {
       if (!value(o.trace)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.record)) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return std::nullopt;
     } else if (a == "--shots") {
       if (!value(o.shots)) return std::nullopt;
     } else if (a == "--fps") {
@@ -109,6 +116,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if ((!o.record.empty() || !o.replay.empty()) && !o.headless) {
+    error = "--record and --replay need --headless";
+    return std::nullopt;
+  }
+  if (!o.replay.empty()) {
+    // A replay brings its own seed, screen, language, frame time and
+    // preferences; it never writes into a preference folder.
+    for (const std::string& a : given)
+      if (a == "--seed" || a == "--size" || a == "--lang" || a == "--fps" || a == "--data" ||
+          a == "--script" || a == "--record") {
+        error = a + " cannot go with --replay (the replay file holds the run's settings)";
+        return std::nullopt;
+      }
+  }
   return o;
 }
 
@@ -119,6 +140,14 @@ bool CheckOutputs(const Options& o, std::string& error) {
     std::FILE* f = std::fopen(o.trace.c_str(), "ab");
     if (!f) {
       error = "cannot write the trace " + o.trace + ": " + std::strerror(errno);
+      return false;
+    }
+    std::fclose(f);
+  }
+  if (!o.record.empty()) {
+    std::FILE* f = std::fopen(o.record.c_str(), "ab");
+    if (!f) {
+      error = "cannot write the replay " + o.record + ": " + std::strerror(errno);
       return false;
     }
     std::fclose(f);

@@ -14,6 +14,8 @@ struct Options {
   int width = 1280, height = 720;
   bool sizeGiven = false;
   std::string lang, data, assets, script, trace, shots;
+  // Headless: write the run's input as a replay file; play one back.
+  std::string record, replay;
   int fps = 60;
   double maxSeconds = -1;  // headless: stop after this much game time
   bool fullscreen = false;

@@ -1,7 +1,7 @@
 // A seeded mutation fuzzer over what the game reads from files it did not
 // write itself: the preference file, scene files (with every component's
-// field reader), text files, the resource manifest, and the resource reads
-// that the manifest guards. Seeds are the shipped files. Mutations are
+// field reader), text files, the resource manifest, the resource reads
+// that the manifest guards, and replay files. Seeds are the shipped files. Mutations are
 // byte-level (flips, inserted and deleted runs, copies, cuts) and, for JSON,
 // value-level (numbers made huge, negative or fractional, values of the
 // wrong type, arrays emptied or nested deep). Each input must load or be
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/manifest.h"
 #include "engine/core/log.h"
@@ -200,6 +201,61 @@ TEST_F(MutationFuzz, SceneFilesThroughEveryComponentsFields) {
     loader.logErrors = false;
     auto root = loader.LoadText(text, "Scenes/mutant.json");
     (void)root;
+  }
+}
+
+TEST_F(MutationFuzz, ReplayFiles) {
+  // A short replay with every kind of line: the header with preferences,
+  // size and time-step changes, presses, moves, releases and commands.
+  app::ReplayHeader h;
+  h.seed = 99;
+  h.prefs = {{"level", 3}, {"soundvol", 0.5}};
+  app::ReplayWriter w;
+  std::string error;
+  ASSERT_TRUE(w.Open("", h, error));
+  for (int i = 0; i < 40; ++i) {
+    eng::FrameInput in;
+    in.width = i < 20 ? 1280 : 1024;
+    in.height = 720;
+    in.resized = i == 20;
+    if (i % 7 == 1) {
+      in.pointer.pressed = in.pointer.held = true;
+      in.pointer.pos = {float(i * 30), 200};
+      in.pointer.events = {{eng::PointerEvent::kDown, in.pointer.pos, i / 60.0},
+                           {eng::PointerEvent::kMove, in.pointer.pos + eng::Vec2{5, 0}, i / 60.0 + 0.004}};
+    } else if (i % 7 == 2) {
+      in.pointer.released = true;
+      in.pointer.events = {{eng::PointerEvent::kUp, {float(i * 30), 200}, i / 60.0}};
+    }
+    if (i == 5) w.Command({"skip"});
+    if (i == 30) w.Command({"pick", "0.5", "0.25"});
+    w.Frame(in, i % 3 ? 1.0 / 60 : 1.0 / 30);
+  }
+  w.Finish();
+  const std::string seed = w.Text();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, eol; (eol = seed.find('\n', at)) != std::string::npos; at = eol + 1)
+    lines.push_back(seed.substr(at, eol - at));
+  for (int i = 0; i < Iterations(); ++i) {
+    std::string text;
+    if (i % 2) {
+      text = mutate.Bytes(seed);
+    } else {
+      std::size_t pick = mutate.Below(lines.size());
+      for (std::size_t l = 0; l < lines.size(); ++l)
+        text += (l == pick ? mutate.Values(json::parse(lines[l])).dump() : lines[l]) + "\n";
+    }
+    app::Replay r;
+    if (!app::ParseReplay(text, r, error)) continue;
+    // What reads must play: every frame handed out in order, within its caps.
+    app::ReplayPlayer player(r);
+    for (long f = 0; f < std::min(r.frameCount, 100000L) && !player.Done(); ++f) {
+      for (const auto& c : player.Commands()) ASSERT_FALSE(c.empty());
+      double dt = -1;
+      eng::FrameInput in = player.Next(dt);
+      ASSERT_TRUE(dt >= 0 && dt <= 1);
+      ASSERT_TRUE(in.width >= 1 && in.width <= 8192 && in.height >= 1 && in.height <= 8192);
+    }
   }
 }
 
