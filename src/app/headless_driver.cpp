@@ -88,6 +88,7 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 void HeadlessDriver::Trace(const std::string& ev, nlohmann::json fields) {
+  if (soakWatch_) soakWatch_->Event(host_.GetWorld().Time(), ev, fields);
   if (!trace_.is_open() && !player_) return;
   nlohmann::ordered_json line = {
       {"frame", host_.GetWorld().FrameCount()}, {"time", host_.GetWorld().Time()}, {"ev", ev}};
@@ -317,6 +318,11 @@ std::string HeadlessDriver::Execute(const Line& line) {
     nlohmann::json fields = {{"calls", stats.drawCalls}, {"quads", stats.quads}};
     AddMemory(fields);
     Trace("drawcalls", fields);
+  } else if (cmd == "soak") {
+    double seed = 0;
+    if (!args(1, 2) || !Number(w[1], x) || x < 0 || (w.size() == 3 && (!Number(w[2], seed) || seed < 0)))
+      return usage("soak S [SEED]");
+    return Soak(x, w.size() == 3 ? std::uint64_t(seed) : options_.seed.value_or(eng::Random::kDefaultSeed));
   } else if (cmd == "state") {
     if (!args(0, 0)) return usage("state");
     nlohmann::json s = hooks.State(world);
@@ -334,6 +340,65 @@ void HeadlessDriver::AddMemory(nlohmann::json& fields) {
   fields["texture_bytes"] = options_.draw ? host_.GetRenderer().LastStats().textureBytes : 0;
   fields["picture_bytes"] = eng::GlobalAssets().CachedImageBytes();
   if (long long heap = HeapBytes(); heap >= 0) fields["heap_bytes"] = heap;
+}
+
+void HeadlessDriver::SoakStep(SoakWatch& watch) {
+  Step();
+  watch.Frame(now_, game::Hooks().State(host_.GetWorld()));
+  SoakFaults(watch);
+}
+
+// Each fault goes to the trace with a replay of the run up to it, beside the
+// recording: FILE.fault-N.jsonl.
+void HeadlessDriver::SoakFaults(SoakWatch& watch) {
+  for (const SoakFault& f : watch.Take()) {
+    std::filesystem::path rec(options_.record);
+    std::filesystem::path path =
+        rec.parent_path() / (rec.stem().string() + ".fault-" + std::to_string(++soakFaults_) + ".jsonl");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << recording_.Text();
+    Trace("fault", {{"kind", f.kind}, {"detail", f.detail}, {"replay", path.string()}});
+  }
+}
+
+std::string HeadlessDriver::Soak(double seconds, std::uint64_t seed) {
+  if (!recording_.IsOpen()) return "soak needs --record FILE (the replays of its faults go beside it)";
+  eng::World& world = host_.GetWorld();
+  SoakPlayer player(seed);
+  SoakWatch watch;
+  soakWatch_ = &watch;
+  auto px = [&](eng::Vec2 v) { return eng::Vec2{v.x * options_.width, v.y * options_.height}; };
+  const double end = now_ + seconds;
+  long actions = 0;
+  while (now_ < end - 1e-9 && exit_ == kExitOk && !Expired()) {
+    SoakAction a = player.Next(world);
+    ++actions;
+    if (a.kind == SoakAction::kWait) {
+      for (long i = std::max(1L, std::lround(a.seconds / dt_));
+           i > 0 && now_ < end - 1e-9 && exit_ == kExitOk; --i)
+        SoakStep(watch);
+      continue;
+    }
+    if (a.kind == SoakAction::kFling) {
+      const int moves = std::max(1, int(std::lround(a.seconds * kFingerRate)));
+      Schedule(eng::PointerEvent::kDown, px(a.from), now_);
+      for (int i = 1; i < moves; ++i)
+        Schedule(eng::PointerEvent::kMove, px(a.from + (a.to - a.from) * (float(i) / float(moves))),
+                 now_ + i / kFingerRate);
+      Schedule(eng::PointerEvent::kUp, px(a.to), now_ + a.seconds);
+      while (!scheduled_.empty() && exit_ == kExitOk) SoakStep(watch);
+      continue;
+    }
+    if (!a.target.empty()) watch.Tapped(now_, a.target);
+    Press(px(a.from));
+    SoakStep(watch);
+    for (long i = 1; i < std::lround(a.seconds / dt_) && exit_ == kExitOk; ++i) SoakStep(watch);
+    Release();
+    SoakStep(watch);
+  }
+  soakWatch_ = nullptr;
+  Trace("soak",
+        {{"seconds", seconds}, {"actions", actions}, {"faults", soakFaults_}, {"scenes", watch.Scenes()}});
+  return "";
 }
 
 void HeadlessDriver::OpenRecording() {
@@ -493,6 +558,7 @@ void HeadlessDriver::Perform(const players::Act& act) {
   switch (act.kind) {
     case players::Act::kTap:
     case players::Act::kHold: {
+      Record({"pick", Word(at.x), Word(at.y)});
       eng::Node* hit = PickAt(host_.GetWorld(), at);
       Trace("tap", {{"node", hit ? nlohmann::json(hit->Name()) : nlohmann::json(nullptr)}});
       Press(px(at));

@@ -9,8 +9,9 @@
 
 #include "app/game_host.h"
 #include "app/options.h"
-#include "players/player.h"
 #include "app/replay.h"
+#include "app/soak.h"
+#include "players/player.h"
 
 namespace app {
 
@@ -34,6 +35,10 @@ class HeadlessDriver {
   std::string Tap(const std::string& name, double holdSeconds);
   std::string Swipe(const std::string& dir, const std::string& name);
   std::string Shot(const std::string& name);
+  // `soak S [SEED]`: S seconds of seeded random play (src/app/soak.h).
+  std::string Soak(double seconds, std::uint64_t seed);
+  void SoakStep(SoakWatch& watch);
+  void SoakFaults(SoakWatch& watch);
   // The pointer as a device reports it: each change with its time on the
   // driver's clock (seconds of frames run), handed to the first frame that
   // starts at or after that time.
@@ -74,6 +79,8 @@ class HeadlessDriver {
   ReplayWriter recording_;
   const Replay* replay_ = nullptr;
   std::string replayError_;
+  SoakWatch* soakWatch_ = nullptr;  // during a soak
+  int soakFaults_ = 0;
 };
 
 }  // namespace app

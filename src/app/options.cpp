@@ -125,7 +125,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     // preferences; it never writes into a preference folder.
     for (const std::string& a : given)
       if (a == "--seed" || a == "--size" || a == "--lang" || a == "--fps" || a == "--data" ||
-          a == "--script" || a == "--record") {
+          a == "--script" || a == "--record" || a == "--player") {
         error = a + " cannot go with --replay (the replay file holds the run's settings)";
         return std::nullopt;
       }
