@@ -23,6 +23,13 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::BinaryRun;
 
+// A trace line without what depends on the process rather than the run:
+// the heap holds the replay itself when one is played.
+json Comparable(json line) {
+  line.erase("heap_bytes");
+  return line;
+}
+
 class ReplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,7 +116,7 @@ TEST_P(ReplayShapes, ARecordedRunPlaysBackToTheSameTrace) {
   ASSERT_EQ(replayed.exitCode, 0) << replayed.errors;
   ASSERT_EQ(replayed.trace.size(), recorded.trace.size());
   for (std::size_t i = 0; i < recorded.trace.size(); ++i)
-    ASSERT_EQ(replayed.trace[i], recorded.trace[i]) << "trace line " << i + 1;
+    ASSERT_EQ(Comparable(replayed.trace[i]), Comparable(recorded.trace[i])) << "trace line " << i + 1;
 
   // The header holds what the run was launched with.
   app::Replay r;
@@ -152,7 +159,7 @@ TEST_F(ReplayRun, OneCutShortPlaysWhatItHoldsThenRunsOnWithoutInput) {
   ASSERT_GT(same, 10u);
   ASSERT_GE(replayed.trace.size(), same);
   for (std::size_t i = 0; i < same; ++i)
-    ASSERT_EQ(replayed.trace[i], recorded.trace[i]) << "trace line " << i + 1;
+    ASSERT_EQ(Comparable(replayed.trace[i]), Comparable(recorded.trace[i])) << "trace line " << i + 1;
   // It ran on past the cut (the night's sounds go on), and stopped at --max-seconds.
   EXPECT_GT(replayed.trace.back()["frame"].get<long>(), r.frameCount + 60);
   EXPECT_LE(replayed.trace.back()["time"].get<double>(), 30);
