@@ -4,6 +4,7 @@
 #include "bears/bears_fixture.h"
 #include "engine/prefs/global_prefs.h"
 #include "game/core/pref_keys.h"
+#include "game/devices/map_controller.h"
 
 namespace game::testing {
 namespace {
@@ -38,6 +39,48 @@ TEST_F(BearEncounterTest, KnocksUntilItsRoomIsLit) {
   EXPECT_EQ(door->GetNode()->localPosition, door->sp);
   EXPECT_TRUE(Running("Following", b));
   EXPECT_EQ(BearEvents(), (std::vector<std::string>{"add", "show"}));
+}
+
+// The knocks are heard only while the knocking bear's room is the current
+// scene and the map is shut; its door rocks only while its side is shown.
+TEST_F(BearEncounterTest, KnocksAreHeardAndSeenOnlyWhereThePlayerIs) {
+  Lights("room_1", false);
+  BearController* b = AddBear("bear", "room_1", "door_motel_center", "seq");
+  ASSERT_NE(b, nullptr);
+  ObjectController* door = In("room_1", "door_motel_center")->Get<ObjectController>();
+  eng::Node* map = Global::Map ? Global::Map->GetNode() : nullptr;
+  ASSERT_NE(map, nullptr);
+  struct Case {
+    const char* what;
+    bool back, mapOpen;
+    bool heard, rocks;
+  };
+  // Silent cases first: a knock still sounding is not started again.
+  for (Case c : {Case{"its side, the map open", false, true, false, true},
+                 Case{"the room's other side", true, false, true, false}}) {
+    SCOPED_TRACE(c.what);
+    Go("room_1", c.back);
+    map->SetActive(c.mapOpen);
+    Frame();
+    int knocks = Plays("knock");
+    eng::Quat before = door->GetNode()->localRotation;
+    Seconds(1);
+    EXPECT_EQ(Plays("knock") > knocks, c.heard);
+    EXPECT_EQ(door->GetNode()->localRotation != before, c.rocks);
+    EXPECT_FALSE(b->IsVisible());
+  }
+  map->SetActive(false);
+}
+
+// A bear's drum beat is started once: a second start beats no extra time.
+TEST_F(BearEncounterTest, BoomStartedTwiceBeatsOnce) {
+  Go("room_1");
+  BearController* b = AddBear("bear", "room_1", "door_motel_center", "stand");
+  int beats = Plays("snd1");
+  Global::CP->Run(b->Boom().Kind("Boom"));
+  Global::CP->Run(b->Boom().Kind("Boom"));
+  Seconds(3.1);
+  EXPECT_EQ(Plays("snd1") - beats, 3) << "at 0, 1.5 and 3 seconds";
 }
 
 // A bear on the other side of the room turns the view to itself first.

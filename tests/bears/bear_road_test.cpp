@@ -376,6 +376,7 @@ TEST_F(BearRoadTest, NightTwosSisterCriesIsNamedAndComesQuicker) {
   // The road below walks to room 1; another seed's draw needs another road.
   ASSERT_EQ(she.scene, "room_1") << "seed 7 puts the sister in room 1";
   ASSERT_EQ(she.code, "0000");
+  OpenNight(2);  // as the first run found it
   auto r = Launch(toHer + R"(swipe down cell_body
 idle
 tap door_room_1
@@ -434,6 +435,7 @@ TEST_F(BearRoadTest, TheToyTrainThrowsOutThePursuingDoctor) {
   for (char d : doc.code) typed += std::string("tap cell_num") + d + "\nwait 0.2\n";
   // The player looks away from the train once, then back: its run starts
   // over from 0, so that it arrives while the doctor shows itself.
+  OpenNight(2);  // as the first run found it
   auto r = Launch(toIt + R"(tap door_motel_right
 idle
 tap door_room_club
@@ -496,6 +498,98 @@ state
   EXPECT_EQ(last["scene"], "toy_train");
   EXPECT_EQ(last["ended"], false);
   EXPECT_TRUE(last["bears"].empty());
+}
+
+// Night 5, whose menu shows a hint first (the first tap closes it), with the
+// clock at 0:59: the skeleton has come by 0:35 and the mask comes between
+// 1:00 and 1:25, both with alarms that want their codes.
+constexpr const char* kIntoNightFive = R"(skip
+idle
+tap dver_play
+idle
+tap dver_play
+idle
+wait 3
+tap ambience
+idle
+clock 59
+wait 28
+state
+)";
+
+// The mask met in its room cries its own cry, is named, and raises an alarm
+// with a code in the lit room it follows the player into; its attack clears
+// every other bear of the night away.
+TEST_F(BearRoadTest, TheMaskCriesAndRaisesAnAlarmWhereItComesIn) {
+  OpenNight(5);
+  Placed mask = PlacedBear(Launch(kIntoNightFive), "bearmask");
+  // The road below walks to room 1; another seed's draw needs another road.
+  ASSERT_EQ(mask.scene, "room_1") << "seed 7 puts the mask in room 1";
+  ASSERT_EQ(mask.code.size(), 4u);
+  std::string typed;
+  for (char d : mask.code) typed += std::string("tap cell_num") + d + "\nwait 0.2\n";
+  OpenNight(5);  // as the first run found it
+  auto r = Launch(std::string(kIntoNightFive) + R"(swipe down cell_body
+idle
+tap door_room_1
+idle
+swipe left
+idle
+hold luk 2.5
+wait 0.3
+)" + typed + R"(wait 7
+swipe down cell_body
+idle
+lights on
+tap door_motel_center
+idle
+tap door_room_2
+idle
+wait 18
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(Events(r, "state").at(0)["night"], 5);
+  std::vector<json> shows = BearEvents(r, "show");
+  ASSERT_EQ(shows.size(), 5u);
+  EXPECT_EQ(shows[0]["kind"], "bearmask");
+  EXPECT_EQ(shows[0]["scene"], "room_1");
+  long cry = FirstFrame(r, "sound", "name", "hohoho");
+  EXPECT_GT(cry, FirstFrame(r, "sound", "name", "haunted", FrameOf(shows[0])));
+  EXPECT_LT(cry, FrameOf(shows[1]));
+  EXPECT_EQ(FirstFrame(r, "sound", "name", "evil", FrameOf(shows[0])), FrameOf(shows[1]))
+      << "it cries instead of the default's evil laugh";
+  EXPECT_NEAR((FirstFrame(r, "message", "id", "bearmask") - FrameOf(shows[0])) / 60.0, 2.5, 0.6);
+
+  // Room 2 was lit and without alarm: the mask coming in raised one, with a code.
+  long entered = FirstFrame(r, "scene", "name", "room_2");
+  ASSERT_GT(entered, 0);
+  long raised = -1;
+  for (const json& a : Events(r, "alarm"))
+    if (a["room"] == "room_2" && a["on"] == true) raised = FrameOf(a);
+  EXPECT_GT(raised, entered);
+  json inRoom2;
+  for (const json& b : shows)
+    if (b["scene"] == "room_2" && inRoom2.is_null()) inRoom2 = b;
+  ASSERT_TRUE(inRoom2.is_object());
+  EXPECT_LE(FrameOf(inRoom2) - raised, 2) << "raised as it came in";
+  const json last = Events(r, "state").back();
+  ASSERT_TRUE(last["codes"].contains("room_2"));
+  EXPECT_NE(last["codes"]["room_2"]["code"], "0000");
+
+  // The attack ends the night and takes the skeleton knocking in its room.
+  EXPECT_EQ(shows[4]["stage"], 4);
+  long roar = FirstFrame(r, "sound", "name", "roar");
+  EXPECT_EQ(roar, FrameOf(shows[4]));
+  std::vector<json> gone = BearEvents(r, "destroy");
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_EQ(gone[0]["kind"], "bearskeleton");
+  EXPECT_EQ(FrameOf(gone[0]), roar);
+  ASSERT_EQ(last["bears"].size(), 1u);
+  EXPECT_EQ(last["bears"][0]["kind"], "bearmask");
+  std::vector<json> ends = Events(r, "end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["reason"], 3);
 }
 
 TEST_F(BearRoadTest, TheTimeUpBearLungesAfterALostSix) {
