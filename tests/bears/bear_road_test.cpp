@@ -592,6 +592,86 @@ state
   EXPECT_EQ(ends[0]["reason"], 3);
 }
 
+// Night 6 at 1:29: the shadow comes between 1:30 and 1:35, with an alarm.
+constexpr const char* kIntoNightSix = R"(skip
+idle
+tap dver_play
+idle
+tap dver_play
+idle
+wait 3
+tap ambience
+idle
+clock 89
+wait 9
+state
+)";
+
+// The shadow bear's first window watch never drives it away: the player in
+// the dark, silent room 1 sees it at the window for six seconds, and then it
+// comes in all the same.
+TEST_F(BearRoadTest, TheShadowsFirstWatchAtTheWindowDoesNotDriveItAway) {
+  OpenNight(6);
+  Placed shadow = PlacedBear(Launch(kIntoNightSix), "bearshadow");
+  // The road below walks from the barn; another seed's draw needs another road.
+  ASSERT_EQ(shadow.scene, "room_barn") << "seed 7 puts the shadow in the barn";
+  ASSERT_EQ(shadow.code, "0000");
+  OpenNight(6);  // as the first run found it
+  // The player waits in the yard before going in, so that room 1's appliances
+  // are still quiet when the watch is over.
+  auto r = Launch(std::string(kIntoNightSix) + R"(swipe down cell_body
+idle
+tap door_motel_right
+idle
+tap door_room_barn
+idle
+swipe left
+idle
+hold luk 2.5
+wait 1
+lights on
+tap door_motel_right
+idle
+tap door_motel_center
+idle
+wait 5
+swipe down cell_body
+idle
+tap door_room_1
+idle
+tap switch_lamp
+wait 25
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_GT(FirstFrame(r, "message", "id", "bearshadow"), 0);
+  std::vector<json> shows = BearEvents(r, "show");
+  ASSERT_EQ(shows.size(), 6u) << "the barn, the window, three stages and the attack";
+  EXPECT_EQ(shows[0]["scene"], "room_barn");
+  EXPECT_EQ(shows[1]["scene"], "room_1");
+  EXPECT_EQ(shows[1]["stage"], 0);
+  // Half a second's turn to the window, then six seconds of watching.
+  double watched = shows[2]["time"].get<double>() - shows[1]["time"].get<double>();
+  EXPECT_GT(watched, 6.4);
+  EXPECT_LT(watched, 6.8);
+  for (int stage = 1; stage <= 4; ++stage) {
+    EXPECT_EQ(shows[std::size_t(stage) + 1]["stage"], stage);
+    EXPECT_EQ(shows[std::size_t(stage) + 1]["scene"], "room_1");
+  }
+  // Dark and silent all that time: no appliance went off before it came in.
+  long in = FrameOf(shows[2]);
+  long entered = FirstFrame(r, "scene", "name", "room_1");
+  for (const char* noise : {"budilnik", "tv"}) {
+    long heard = FirstFrame(r, "sound", "name", noise, entered);
+    EXPECT_TRUE(heard < 0 || heard > in) << noise;
+  }
+  EXPECT_TRUE(BearEvents(r, "destroy").empty());
+  EXPECT_EQ(FirstFrame(r, "sound", "name", "roar"), FrameOf(shows[5]));
+  std::vector<json> ends = Events(r, "end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["reason"], 3);
+}
+
 TEST_F(BearRoadTest, TheTimeUpBearLungesAfterALostSix) {
   auto r = Launch(std::string(kIntoTheNight) + R"(show room_prohod
 idle
