@@ -18,4 +18,6 @@ serve_locally "$site"
 cd "$repo/tests/web"
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
 echo "== browser test on $url"
-NW_WEB_URL=$url node --test --test-concurrency=1 web.test.mjs road.test.mjs
+# Every browser test file; the replay test plays its recording with the
+# desktop build's binary.
+NW_WEB_URL=$url NW_HOST_BUILD=${NW_HOST_BUILD:-$repo/build} node --test --test-concurrency=1 ./*.test.mjs

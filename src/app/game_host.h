@@ -23,6 +23,7 @@ class GameHost {
   void Frame(const eng::FrameInput& input, double dt);
   eng::World& GetWorld() { return *world_; }
   eng::Renderer& GetRenderer() { return renderer_; }
+  eng::AudioBackend& GetAudio() { return audio_; }
   bool Failed() const { return !failure_.empty(); }
   const std::string& Failure() const { return failure_; }
 

@@ -475,6 +475,7 @@ int HeadlessDriver::RunReplay() {
     if (!commands()) return kExitScriptError;
     double dt = 0;
     eng::FrameInput in = player.Next(dt);
+    host_.GetAudio().SetPaused(!player.SoundRuns());
     RunFrame(in, dt);
   }
   if (exit_ == kExitOk && !Expired() && !commands()) return kExitScriptError;

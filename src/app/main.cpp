@@ -161,6 +161,12 @@ EMSCRIPTEN_KEEPALIVE const char* nw_test_state() {
 EMSCRIPTEN_KEEPALIVE const char* nw_test_clock(double seconds) {
   static std::string out;
   out = Web().host ? game::Hooks().SetClock(Web().host->GetWorld(), seconds) : "no game";
+  // The clock set from outside is part of the run: a replay sets it again.
+  if (out.empty() && Web().recording) {
+    char word[32];
+    std::snprintf(word, sizeof word, "%.17g", seconds);
+    Web().recording->Command({"clock", word});
+  }
   return out.c_str();
 }
 }
@@ -197,7 +203,7 @@ int main() {
   }
   web.platform->Run([](const eng::FrameInput& in, double dt) {
     app::GameHost& host = *Web().host;
-    if (Web().recording) Web().recording->Frame(in, dt);
+    if (Web().recording) Web().recording->Frame(in, dt, eng::web::AudioState() != "suspended");
     host.Frame(in, dt);
     Web().platform->SetHoldOnPause(game::NightUnderWay(host.GetWorld()));
     TracePointer(in);

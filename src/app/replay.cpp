@@ -184,6 +184,10 @@ bool ParseFrame(const json& j, long after, double& lastTime, ReplayFrame& f, Rea
     if (!r.Size(j["size"], f.width, f.height)) return false;
   }
   if (j.contains("resized") && !r.Bool(j["resized"], "resized", f.resized)) return false;
+  if (j.contains("sound")) {
+    f.hasSound = true;
+    if (!r.Bool(j["sound"], "sound", f.sound)) return false;
+  }
   if (j.contains("pointer")) {
     f.hasPointer = true;
     if (!r.Pointer(j["pointer"], f.pointer)) return false;
@@ -240,7 +244,7 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
       // Commands may follow the last frame, at the frame number after it.
       bool trailing = !out.frames.empty() && out.frames.back().frame == end;
       if (end <= last && !(trailing && !out.frames.back().hasPointer && !out.frames.back().hasDt &&
-                           !out.frames.back().hasSize))
+                           !out.frames.back().hasSize && !out.frames.back().hasSound))
         return fail("the end comes before the last frame");
       out.frameCount = end;
       out.complete = true;
@@ -314,12 +318,13 @@ void ReplayWriter::Command(std::vector<std::string> words) {
   if (open_ && !finished_) commands_.push_back(std::move(words));
 }
 
-void ReplayWriter::Frame(const eng::FrameInput& in, double dt) {
+void ReplayWriter::Frame(const eng::FrameInput& in, double dt, bool soundRuns) {
   if (!open_ || finished_) return;
   ordered_json j = {{"f", frame_}};
   if (dt != dt_) j["dt"] = dt;
   if (in.width != width_ || in.height != height_) j["size"] = {in.width, in.height};
   if (in.resized) j["resized"] = true;
+  if (soundRuns != sound_) j["sound"] = soundRuns;
   const eng::PointerFrame& p = in.pointer;
   bool quiet = !p.pressed && !p.released && p.events.empty() && p.held == held_ && p.pos.x == pos_.x &&
                p.pos.y == pos_.y;
@@ -337,6 +342,7 @@ void ReplayWriter::Frame(const eng::FrameInput& in, double dt) {
   if (j.size() > 1) Line(j);
   commands_.clear();
   dt_ = dt;
+  sound_ = soundRuns;
   width_ = in.width;
   height_ = in.height;
   held_ = p.held;
@@ -382,6 +388,7 @@ eng::FrameInput ReplayPlayer::Next(double& dt) {
       height_ = e->height;
     }
     in.resized = e->resized;
+    if (e->hasSound) sound_ = e->sound;
     if (e->hasPointer) {
       in.pointer = e->pointer;
       held_ = e->pointer.held;

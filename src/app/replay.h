@@ -43,10 +43,13 @@ struct ReplayHeader {
 // flag.
 struct ReplayFrame {
   long frame = 0;
-  bool hasDt = false, hasSize = false, hasPointer = false;
+  bool hasDt = false, hasSize = false, hasPointer = false, hasSound = false;
   double dt = 0;
   int width = 0, height = 0;
   bool resized = false;
+  // The sound device's clock runs (a browser keeps it still until the first
+  // touch, and "single" sounds asked for meanwhile are not started again).
+  bool sound = true;
   eng::PointerFrame pointer;
   // Driver commands run before the frame (the headless driver's skip, clock,
   // show, lights, lens, look, state, drawcalls, and the pick a tap traces),
@@ -76,7 +79,7 @@ class ReplayWriter {
   // keeps the replay in memory only.
   bool Open(const std::string& path, const ReplayHeader& header, std::string& error);
   void Command(std::vector<std::string> words);
-  void Frame(const eng::FrameInput& input, double dt);
+  void Frame(const eng::FrameInput& input, double dt, bool soundRuns = true);
   // Writes the end line (once).
   void Finish();
   // The replay so far as a whole file, with an end line after the frames
@@ -95,7 +98,7 @@ class ReplayWriter {
   double dt_ = 0;
   int width_ = 0, height_ = 0;
   eng::Vec2 pos_;
-  bool held_ = false;
+  bool held_ = false, sound_ = true;
   std::vector<std::vector<std::string>> commands_;
 };
 
@@ -109,6 +112,8 @@ class ReplayPlayer {
   const std::vector<std::vector<std::string>>& Commands();
   // The next frame's input and time step.
   eng::FrameInput Next(double& dt);
+  // Whether the sound device's clock ran in the frame Next gave last.
+  bool SoundRuns() const { return sound_; }
 
  private:
   const ReplayFrame* Entry() const;
@@ -119,7 +124,7 @@ class ReplayPlayer {
   double dt_;
   int width_, height_;
   eng::Vec2 pos_;
-  bool held_ = false;
+  bool held_ = false, sound_ = true;
   std::vector<std::vector<std::string>> none_;
 };
 

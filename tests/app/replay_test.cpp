@@ -199,6 +199,7 @@ TEST(ReplayFile, EveryFramesInputComesBackAsItWasGiven) {
   auto coin = [&](int n) { return int(rng() % unsigned(n)) == 0; };
   std::vector<eng::FrameInput> frames;
   std::vector<double> dts;
+  std::vector<bool> sound;
   eng::FrameInput in;
   in.width = 800;
   in.height = 600;
@@ -228,6 +229,7 @@ TEST(ReplayFile, EveryFramesInputComesBackAsItWasGiven) {
     }
     frames.push_back(in);
     dts.push_back(coin(3) ? 1.0 / 60 : (rng() % 20000) / 1e6);
+    sound.push_back(i < 50 || i % 700 > 30);  // still until a first touch, and now and then
   }
   app::ReplayHeader h;
   h.seed = 12345678901234567890ull;
@@ -238,7 +240,7 @@ TEST(ReplayFile, EveryFramesInputComesBackAsItWasGiven) {
   ASSERT_TRUE(w.Open("", h, error));
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (i == 700) w.Command({"clock", "120"});
-    w.Frame(frames[i], dts[i]);
+    w.Frame(frames[i], dts[i], sound[i]);
   }
   w.Command({"state"});
   app::Replay r;
@@ -258,6 +260,7 @@ TEST(ReplayFile, EveryFramesInputComesBackAsItWasGiven) {
     eng::FrameInput got = player.Next(dt);
     const eng::FrameInput& want = frames[i];
     ASSERT_EQ(dt, dts[i]) << i;
+    ASSERT_EQ(player.SoundRuns(), sound[i]) << i;
     ASSERT_EQ(got.width, want.width) << i;
     ASSERT_EQ(got.resized, want.resized) << i;
     ASSERT_EQ(got.pointer.pressed, want.pointer.pressed) << i;
