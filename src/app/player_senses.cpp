@@ -1,5 +1,8 @@
 #include "app/player_senses.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/screen_points.h"
 
 namespace app {
@@ -33,8 +36,15 @@ bool Noticed(const std::string& ev) {
 std::optional<players::Point> ScreenEyes::Find(const std::string& name) const {
   eng::Vec2 vp;
   eng::Node* node = nullptr;
-  if (!PointOf(world_, name, vp, node).empty()) return std::nullopt;
-  if (PickAt(world_, vp) != node) return std::nullopt;
+  if (auto err = PointOf(world_, name, vp, node); !err.empty()) {
+    if (std::getenv("NW_PLAYER_DEBUG")) std::fprintf(stderr, "find %s: %s\n", name.c_str(), err.c_str());
+    return std::nullopt;
+  }
+  if (eng::Node* hit = PickAt(world_, vp); hit != node) {
+    if (std::getenv("NW_PLAYER_DEBUG"))
+      std::fprintf(stderr, "find %s: hits %s\n", name.c_str(), hit ? hit->Name().c_str() : "nothing");
+    return std::nullopt;
+  }
   return players::Point{vp.x, vp.y};
 }
 

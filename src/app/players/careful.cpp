@@ -7,6 +7,8 @@
 // who looks in only at the hut, it feeds honey instead until he is gone.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -37,11 +39,26 @@ const Appliance* ApplianceOf(const std::string& node) {
 // The node a tap silences: the television's noise picture is its name.
 std::string TapNameOf(const std::string& node) { return node; }
 
+// An appliance with less time left than this goes off before the bear has
+// looked in and given up.
+// An appliance with less time left than this is let go off (and silenced)
+// in the light before the hideout goes dark; in the dark, one that gets this
+// close has the light put on again, unless the bear already looks in.
+constexpr double kSoonLit = 3.5, kSoonDark = 2.5;
+
 class Careful : public Walker {
  public:
   explicit Careful(const std::string& mode) { mode_ = mode; }
 
  protected:
+  void NewNight() override {
+    plan_ = kFree;
+    rooms_.clear();
+    turnedFor_.clear();
+    fixing_.clear();
+    fixedRoom_.clear();
+  }
+
   Act Night() override {
     const std::string here = Scene();
     Remember(here);
@@ -51,12 +68,19 @@ class Careful : public Walker {
       phoneDownAt_ = Now();
       if (auto a = TapIfSeen("label_cell_time")) return *a;
     }
-    if (plan_ == kFree && VisibleBear()) StartRunning(here);
+    // A bear seen, or heard coming out for us.
+    if (plan_ == kFree && (VisibleBear() || Heard("fear"))) StartRunning(here);
     if (plan_ == kHide) return Hide(here);
     if (plan_ == kHoney) return Feed(here);
     if (auto a = Silence(here)) return *a;
+    if (!fixing_.empty() && !HasAlarm(fixing_)) {
+      fixedRoom_ = fixing_;
+      fixedAt_ = Now();
+      fixing_.clear();
+    }
+    // A bear may have waited behind the alarm just cleared: a moment to see.
+    if (here == fixedRoom_ && Now() - fixedAt_ < 1.5) return Act::Wait(0.1);
     if (auto room = AlarmToFix(here)) return Fix(*room, here);
-    fixing_.clear();
     if (auto a = Toward("motel_center", false)) return *a;
     return Act::Wait(0.25);
   }
@@ -110,11 +134,28 @@ class Careful : public Walker {
     for (const auto& [node, t] : it->second.timers) {
       const Appliance* a = ApplianceOf(node);
       if (!a) continue;
-      if (Night_() == 1 && !a->inDarkFirstNight) continue;                // stands still in the dark
-      if (a->word == std::string("trubka") && t <= a->seconds) continue;  // rings only when called
+      if (Night_() == 1 && !a->inDarkFirstNight) continue;  // stands still in the dark
       slack = std::min(slack, a->seconds - t);
     }
     return slack;
+  }
+
+  // The time left before the next appliance of the scene on screen goes
+  // off, in the dark; the television runs only while its side is shown.
+  double Soonest(bool countTv, std::string* which = nullptr) const {
+    double soonest = 1e9;
+    for (auto& [node, t] : Get("appliances").items()) {
+      const Appliance* a = ApplianceOf(node);
+      if (!a || !t.is_number()) continue;
+      if (Night_() == 1 && !a->inDarkFirstNight) continue;
+      if (!countTv && a->word == std::string("shum")) continue;
+      double left = a->seconds - t.get<double>();
+      if (left < soonest) {
+        soonest = left;
+        if (which) *which = node;
+      }
+    }
+    return soonest;
   }
 
   // ---- the appliances ----
@@ -212,6 +253,8 @@ class Careful : public Walker {
   // ---- the bears ----
   void StartRunning(const std::string& here) {
     kind_ = BearKind();
+    firstSight_ = here == fixedRoom_ && Now() - fixedAt_ < 4;
+    Say("run from " + kind_ + (firstSight_ ? " (first sight)" : ""));
     bearSeenAt_ = Now();
     from_ = here;
     tried_.clear();
@@ -221,6 +264,13 @@ class Careful : public Walker {
     goneAt_ = -1;
     giveUpHeard_ = false;
     plan_ = kind_.find("lumber") != std::string::npos && Honey() > 0 ? kHoney : kHide;
+    catchups_ = 0;
+    bearWasVisible_ = VisibleBear();
+    sidesSince_ = 0;
+    lastHere_ = here;
+    lastBack_ = Back();
+    jarDropped_ = false;
+    honeyBefore_ = 0;
   }
 
   std::string ChooseHideout() {
@@ -228,7 +278,6 @@ class Careful : public Walker {
     double bestSlack = -1e9;
     std::set<std::string> open;
     for (const auto& r : Get("openrooms")) open.insert(r.get<std::string>());
-    auto yardHere = IsYard(Scene()) ? Scene() : (YardOf(Scene()) ? YardOf(Scene())->scene : "");
     for (int pass = 0; pass < 2 && best.empty(); ++pass)
       for (const std::string& r : open) {
         if (!IsRoom(r) || tried_.count(r) || HasAlarm(r)) continue;
@@ -236,7 +285,9 @@ class Careful : public Walker {
         bool knocked = it != rooms_.end() && Now() - it->second.knockAt < 60;
         bool flickers = it != rooms_.end() && it->second.flickers;
         if (pass == 0 && (knocked || flickers)) continue;
-        double slack = Slack(r) + (YardOf(r)->scene == yardHere ? 0.5 : 0);
+        // Every side walked on the way is two seconds more of the bear's walk,
+        // and two seconds more of the hideout's appliances running.
+        double slack = Slack(r) - 2 * Sides(r);
         if (slack > bestSlack) {
           bestSlack = slack;
           best = r;
@@ -245,15 +296,68 @@ class Careful : public Walker {
     return best;
   }
 
+  // How many sides lie between here and the room's door.
+  int Sides(const std::string& room) const {
+    Yard at{Scene(), Back()};
+    if (!IsYard(Scene())) {
+      auto y = YardOf(Scene());
+      if (!y) return 4;
+      at = *y;
+    }
+    Yard to = *YardOf(room);
+    if (at.scene == to.scene) return at.back == to.back ? 1 : 2;
+    int n = 2;  // through the centre, whose wings are on its front
+    if (at.scene != "motel_center" && at.back) ++n;
+    if (to.scene != "motel_center" && to.back) ++n;
+    if (at.scene == "motel_center" && at.back) ++n;
+    if (to.scene == "motel_center" && to.back) ++n;
+    return n;
+  }
+
   Act Hide(const std::string& here) {
     const bool bear = VisibleBear();
-    // Still in the room the bear showed itself in: it takes a while to come
-    // for us, and the less time in the hideout, the less its appliances run.
+    // Each time the bear catches up it shows itself closer; the third time
+    // it attacks. After the second, a jar dropped on the way holds it up,
+    // and its eating starts its approach again.
+    if (bear && !bearWasVisible_ && !(here == hideRoom_ && Dark())) {
+      ++catchups_;
+      Say("caught up " + std::to_string(catchups_));
+    }
+    bearWasVisible_ = bear;
+    if (bear) {
+      sidesSince_ = 0;
+      lastBearAt_ = Now();
+    }
+    if (here != lastHere_ || Back() != lastBack_) ++sidesSince_;
+    lastHere_ = here;
+    lastBack_ = Back();
+    for (const auto& e : senses_->heard)
+      if (e.value("ev", "") == "sound" && e.value("name", "") == "crunch") {
+        crunchAt_ = Now();
+        crunchVolume_ = e.value("volume", 0.0);
+      }
+    if (catchups_ >= 2 && Honey() > 0 && !jarDropped_) {
+      if (Honey() < honeyBefore_) {
+        jarDropped_ = true;
+        Say("jar dropped");
+      } else {
+        honeyBefore_ = std::max(honeyBefore_, Honey());
+        if (!seen().value("phone_up", false)) {
+          if (auto p = Find("label_cell_time")) return Act::Fling(*p, {p->x, p->y + 0.4f});
+        } else if (auto a = TapIfSeen("med")) {
+          return *a;
+        }
+      }
+    }
+    // Still in the room the bear first showed itself in: it takes a while to
+    // come for us, and the less time in the hideout, the less its appliances
+    // run. A bear that caught up with us is run from at once.
     if (hideRoom_.empty()) {
-      double linger = Night_() == 1 ? 8 : 2;
+      double linger = !firstSight_ ? 0 : Night_() == 1 ? 8 : 2;
       if (here == from_ && Now() - bearSeenAt_ < linger) return Act::Wait(0.1);
       hideRoom_ = ChooseHideout();
-      arrivedAt_ = -1;
+      Say("hide in " + hideRoom_);
+      arrivedAt_ = offAt_ = -1;
       if (hideRoom_.empty()) {
         plan_ = kFree;
         return Act::Wait(0.1);
@@ -264,47 +368,109 @@ class Careful : public Walker {
       return Act::Wait(0.1);
     }
     if (arrivedAt_ < 0) arrivedAt_ = Now();
-    if (!watched_ && !Dark()) {
-      if (auto a = Silence(here)) return *a;
-      if (Back()) return Turn();
-      if (auto p = Find("switch_lamp")) {
-        switchAt_ = Now();
-        return Act::Tap(*p, "switch_lamp");
-      }
-      return Act::Wait(0.1);
-    }
-    // In the dark, still. Noise or light would let the bear in: then go on
-    // to another room.
     bool noisy = false;
     for (auto& [node, t] : Get("appliances").items()) {
       const Appliance* a = ApplianceOf(node);
       if (a && t.is_number() && t.get<double>() > a->seconds) noisy = true;
     }
+    if (offAt_ < 0) {
+      if (bear) return RunOn(here, "a bear in the lit hideout");
+      if (Dark()) {
+        // A light that will not stay on: an event flickers it.
+        if (Now() - switchAt_ > 1.6 && switchAt_ > arrivedAt_) {
+          rooms_[here].flickers = true;
+          return RunOn(here, "the light will not stay on");
+        }
+        if (Back()) return Turn();
+        if (Now() - switchAt_ > 0.5)
+          if (auto a = TapIfSeen("switch_off_lamp")) {
+            switchAt_ = Now();
+            return *a;
+          }
+        return Act::Wait(0.05);
+      }
+      if (auto a = Silence(here)) return *a;
+      // The light goes out only when the bear is near: right behind us (a
+      // side or two walked since it last showed), or its steps loud (each
+      // step sounds louder the fewer sides it has left). Until then the light
+      // is on, to silence what goes off; the television runs only while its
+      // side is shown, so one about to go off is watched till it does.
+      bool near =
+          sidesSince_ <= 2 || (Now() - crunchAt_ < 3 && crunchVolume_ >= 0.45) || Now() - arrivedAt_ > 10;
+      // One about to go off is let go off now, and silenced, in the light.
+      std::string which;
+      if (Soonest(Back(), &which) < kSoonDark + 1) return Act::Wait(0.05);
+      if (!near) {
+        bool soon = Soonest(true, &which) < kSoonLit + 3;
+        if (soon && which.find("shum") != std::string::npos && !Back()) return Turn();
+        if (!soon && Back()) return Turn();
+        return Act::Wait(0.05);
+      }
+      if (Back()) return Turn();
+      if (auto p = Find("switch_lamp")) {
+        switchAt_ = offAt_ = Now();
+        return Act::Tap(*p, "switch_lamp");
+      }
+      return Act::Wait(0.1);
+    }
+    // In the dark, still. Light or noise would let the bear in: then on to
+    // another room.
+    if (!Dark()) {
+      if (Now() - offAt_ < 0.3) return Act::Wait(0.05);
+      rooms_[here].flickers = true;
+      return RunOn(here, "the light came on by itself");
+    }
     if (bear) {
-      if (goneAt_ >= 0) return RunOn(here);  // it came in after all
+      if (goneAt_ >= 0) return RunOn(here, "the bear came in");
       watched_ = true;
     } else if (watched_) {
+      // Gone from the window: with its sound it gave up, and the room may
+      // make what noise it likes; without, it may yet come in.
       if (goneAt_ < 0) goneAt_ = Now();
       if (Heard("evil")) giveUpHeard_ = true;
-      if (Now() - goneAt_ > (giveUpHeard_ ? 2.0 : 4.0)) {
+      if (giveUpHeard_ || Now() - goneAt_ > 4) {
+        Say("the bear gave up");
         plan_ = kFree;
         return Act::Wait(0.1);
       }
+      return Act::Wait(0.05);
     }
-    if (!watched_ && (noisy || !Dark())) return RunOn(here);
-    if (Now() - arrivedAt_ > 40) plan_ = kFree;  // it never came
+    if (!watched_ && Soonest(false) < kSoonDark) {
+      Say("an appliance is about to go off: wait for it in the light");
+      noisy = true;
+    }
+    if (noisy) {
+      // Before the bear is at the window there is time to silence it: the
+      // light on, the tap, the light out again.
+      if (watched_) return RunOn(here, "an appliance went off under the bear's eyes");
+      Say("an appliance went off: silence it");
+      offAt_ = -1;
+      if (Back()) return Turn();
+      if (auto a = TapIfSeen("switch_off_lamp")) {
+        switchAt_ = Now();
+        return *a;
+      }
+      return Act::Wait(0.05);
+    }
+    // It never came: the last sign of it is long ago.
+    if (Now() - std::max({arrivedAt_, crunchAt_, lastBearAt_}) > 20) {
+      Say("no bear came");
+      plan_ = kFree;
+    }
     return Act::Wait(0.05);
   }
 
-  Act RunOn(const std::string& here) {
+  Act RunOn(const std::string& here, const std::string& why) {
+    Say("run on: " + why);
     from_ = here;
+    firstSight_ = false;
     tried_.insert(here);
     hideRoom_ = ChooseHideout();
-    bearSeenAt_ = Now() - 100;
+    Say("hide in " + hideRoom_);
     watched_ = false;
     goneAt_ = -1;
     giveUpHeard_ = false;
-    arrivedAt_ = -1;
+    arrivedAt_ = offAt_ = -1;
     if (hideRoom_.empty()) plan_ = kFree;
     if (Dark())
       if (auto a = TapIfSeen("switch_off_lamp")) {
@@ -312,6 +478,11 @@ class Careful : public Walker {
         return *a;
       }
     return Act::Wait(0.05);
+  }
+
+  void Say(const std::string& what) const {
+    if (std::getenv("NW_PLAYER_DEBUG"))
+      std::fprintf(stderr, "%8.2f %s: %s\n", Now(), Scene().c_str(), what.c_str());
   }
 
   // The lumberjack: a jar on this side for him at all times while jars last.
@@ -324,6 +495,9 @@ class Careful : public Walker {
         if (auto p = Find("label_cell_time")) return Act::Fling(*p, {p->x, p->y + 0.4f});
         return Act::Wait(0.1);
       }
+      // A jar being eaten takes no taps and is not found; the side keeps one jar.
+      if (Now() - medAt_ < 6) return Act::Wait(0.1);
+      medAt_ = Now();
       if (auto a = TapIfSeen("med")) return *a;
       return Act::Wait(0.1);
     }
@@ -347,7 +521,15 @@ class Careful : public Walker {
   std::string kind_, from_, hideRoom_;
   std::set<std::string> tried_;
   double bearSeenAt_ = -10, arrivedAt_ = -1, goneAt_ = -1;
-  bool watched_ = false, giveUpHeard_ = false;
+  bool watched_ = false, giveUpHeard_ = false, firstSight_ = false;
+  double offAt_ = -1, fixedAt_ = -10, saidAt_ = -10;
+  int catchups_ = 0, honeyBefore_ = 0, sidesSince_ = 0;
+  double lastBearAt_ = -10, medAt_ = -10;
+  std::string lastHere_;
+  bool lastBack_ = false;
+  double crunchAt_ = -10, crunchVolume_ = 0;
+  bool bearWasVisible_ = false, jarDropped_ = false;
+  std::string fixedRoom_;
 };
 
 }  // namespace

@@ -120,6 +120,7 @@ Act Walker::Next(const Senses& senses) {
   const std::string loaded = seen().value("loaded", "");
   const std::string scene = Scene();
   if (scene != screen_) {
+    if (scene == "scene_mail") NewNight();
     screen_ = scene;
     screenSince_ = Now();
   }

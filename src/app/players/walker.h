@@ -32,6 +32,8 @@ class Walker : public Player {
  protected:
   // What to do while a night runs and the view is still.
   virtual Act Night() = 0;
+  // A night begins: what was kept in mind of the last one is forgotten.
+  virtual void NewNight() {}
   // "story" or "survival": the menu door this player takes.
   std::string mode_ = "story";
 
