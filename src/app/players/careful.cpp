@@ -51,6 +51,10 @@ class Careful : public Walker {
   explicit Careful(const std::string& mode) { mode_ = mode; }
 
  protected:
+  bool WantsPhone() const override {
+    return plan_ == kHoney || (catchups_ >= 2 && !jarDropped_ && Honey() > 0);
+  }
+
   void NewNight() override {
     plan_ = kFree;
     rooms_.clear();
@@ -62,12 +66,6 @@ class Careful : public Walker {
   Act Night() override {
     const std::string here = Scene();
     Remember(here);
-    // The phone up in the way of the room, with nothing to type on it.
-    if (plan_ != kHoney && seen().value("phone_up", false) && !seen()["phone_code"].is_string() &&
-        Now() - phoneDownAt_ > 2) {
-      phoneDownAt_ = Now();
-      if (auto a = TapIfSeen("label_cell_time")) return *a;
-    }
     // A bear seen, or heard coming out for us.
     if (plan_ == kFree && (VisibleBear() || Heard("fear"))) StartRunning(here);
     if (plan_ == kHide) return Hide(here);
@@ -510,7 +508,7 @@ class Careful : public Walker {
   std::map<std::string, double> turnedFor_;
   std::string lastDarkScene_;
   bool lastDark_ = false;
-  double switchAt_ = -10, phoneDownAt_ = -10;
+  double switchAt_ = -10;
   // the alarm being cleared
   std::string fixing_;
   int digit_ = -1;

@@ -14,7 +14,7 @@ namespace {
 
 class Reckless : public Walker {
  public:
-  explicit Reckless(bool forest) : forest_(forest) {}
+  explicit Reckless(bool forest) : forest_(forest) { onceOnly_ = true; }
 
  protected:
   Act Night() override {

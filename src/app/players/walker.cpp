@@ -114,6 +114,7 @@ Act Walker::Next(const Senses& senses) {
   for (const auto& e : senses.heard)
     if (e.value("ev", "") == "end") {
       ++ends_;
+      if (e.value("result", "") == "win") ++wins_;
       if (e.value("result", "") == "win" && seen().value("mode", "") == "story" && Night_() >= 7)
         storyDone_ = true;
     }
@@ -124,16 +125,26 @@ Act Walker::Next(const Senses& senses) {
     screen_ = scene;
     screenSince_ = Now();
   }
+  if (loaded != loaded_) {
+    loaded_ = loaded;
+    loadedAt_ = Now();
+  }
   if (loaded == "Intro") {
-    // The opening is left with a touch; the closing story is watched to its end.
-    if (storyDone_) return Act::Wait(0.5);
+    // The opening is left with a touch; the closing story is watched until
+    // it asks for one (some 46 s).
+    if (storyDone_ && Now() - loadedAt_ < 48) return Act::Wait(0.5);
+    if (storyDone_) outroSeen_ = true;
     return Act::Tap({0.5f, 0.5f}, "");
   }
   if (scene.empty()) return Act::Wait(0.1);
   if (seen().value("inflip", false) || seen().value("inblack", false) || seen().value("nocontrol", false))
     return Act::Wait(0.05);
   if (scene == "motel_day") {
-    if (mode_ == "story" && seen().value("level", 1) > 7) return Act::Done();
+    // After the closing story, back at the menu: the story is played. A
+    // survival day is played until it is won; a reckless game ends at its
+    // first result.
+    if (mode_ == "story" && outroSeen_) return Act::Done();
+    if ((mode_ == "survival" && wins_ > 0) || (onceOnly_ && ends_ > 0)) return Act::Done();
     if (Now() - screenSince_ < 0.5) return Act::Wait(0.1);
     if (auto a = TapIfSeen(mode_ == "survival" ? "dver_survival" : "dver_play")) return *a;
     return Act::Wait(0.5);
@@ -153,6 +164,11 @@ Act Walker::Next(const Senses& senses) {
   if (scene == "screen_bestiary") {
     if (auto a = TapIfSeen("label_bestclose")) return *a;
     return Act::Wait(0.5);
+  }
+  if (!WantsPhone() && seen().value("phone_up", false) && !seen()["phone_code"].is_string() &&
+      Now() - phoneDownAt_ > 2) {
+    phoneDownAt_ = Now();
+    if (auto a = TapIfSeen("label_cell_time")) return *a;
   }
   return Night();
 }

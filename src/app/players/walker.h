@@ -34,6 +34,9 @@ class Walker : public Player {
   virtual Act Night() = 0;
   // A night begins: what was kept in mind of the last one is forgotten.
   virtual void NewNight() {}
+  // The phone is wanted up (for its honey button); otherwise, up with nothing
+  // to type on it, it is put down, out of the way of the room.
+  virtual bool WantsPhone() const { return false; }
   // "story" or "survival": the menu door this player takes.
   std::string mode_ = "story";
 
@@ -58,13 +61,16 @@ class Walker : public Player {
   bool HasAlarm(const std::string& room) const;
 
   const Senses* senses_ = nullptr;
-  bool storyDone_ = false;  // the last night was won: the outro plays, then the menu
-  int ends_ = 0;            // result screens seen
+  bool storyDone_ = false;   // the last night was won: the outro plays, then the menu
+  int ends_ = 0, wins_ = 0;  // result screens seen, and the wins among them
+  bool onceOnly_ = false;    // done after the first result
 
  private:
   double screenSince_ = -1;
   std::string screen_;
-  double lastLetterTap_ = -10;
+  double lastLetterTap_ = -10, phoneDownAt_ = -10, loadedAt_ = 0;
+  std::string loaded_;
+  bool outroSeen_ = false;
 };
 
 }  // namespace players
