@@ -20,7 +20,11 @@ GameHost::GameHost(const Options& options, eng::Renderer& renderer, eng::AudioBa
   }
   game::SetAudioBackend(&audio_);
   world_ = std::make_unique<eng::World>();
-  frameRenderer_ = std::make_unique<eng::FrameRenderer>(renderer_);
+  // The application's pictures are drawn by this one cache: a backdrop's
+  // pixels go once they are a texture.
+  eng::AtlasOptions textures;
+  textures.releaseOwnPixels = true;
+  frameRenderer_ = std::make_unique<eng::FrameRenderer>(renderer_, textures);
   world_->SetSceneSource([&registry](const std::string& name) {
     eng::SceneLoader loader(registry,
                             [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });

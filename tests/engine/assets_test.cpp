@@ -226,6 +226,26 @@ TEST_F(AssetsTest, ImageCacheSharesAndReleasesUnreferenced) {
   EXPECT_EQ(assets_.LoadImage("res/Pictures/a")->rgba, one);
 }
 
+// A picture whose pixels went to a texture stays the shared one while held
+// (its texture lives as long) and is decoded anew once nobody holds it.
+TEST_F(AssetsTest, APictureWhosePixelsWentToATextureIsDecodedAgainOnlyOnceFree) {
+  Bytes one = {1, 2, 3, 4};
+  Put("Pictures/a.png", MakePng(1, 1, one));
+  std::shared_ptr<const Image> a = assets_.LoadImage("Pictures/a");
+  ReleasePixels(*a);
+  EXPECT_FALSE(a->HasPixels());
+  EXPECT_EQ(a->width, 1);
+  EXPECT_EQ(assets_.CachedImageBytes(), 0u);
+  EXPECT_TRUE(assets_.HasImage("Pictures/a"));
+  EXPECT_EQ(assets_.LoadImage("Pictures/a"), a) << "held: still the one with the texture";
+  a.reset();
+  EXPECT_FALSE(assets_.HasImage("Pictures/a"));
+  std::shared_ptr<const Image> again = assets_.LoadImage("Pictures/a");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->rgba, one);
+  EXPECT_EQ(assets_.CachedImageBytes(), 4u);
+}
+
 // A picture that arrives after its sprite woke (the browser's background
 // download) shows once the sprites are told to look again.
 TEST_F(AssetsTest, SpritesPickUpPicturesThatArriveLater) {

@@ -7,6 +7,7 @@
 #include "game/core/game_boot.h"
 #include "game/core/post_process.h"
 #include "game/core/sound.h"
+#include "game/locations/scene_pictures.h"
 #include "view/view_fixture.h"
 
 namespace game {
@@ -169,6 +170,8 @@ TEST_F(SceneModelTest, HidingDropsPicturesExceptProtectedOnesAndHideAllRecentres
   In("motel_center", "back")->localPosition = {-12.8f, 0, 0};
   sc->GetNode()->localPosition = {3, 0, 0};
 
+  // From a scene with no way back to the yard, the yard cannot show next.
+  cc->CurrentScene = Scene("scene_mail");
   SceneController::HideAll();
   EXPECT_FALSE(sc->GetNode()->ActiveSelf());
   EXPECT_EQ(far->picture, nullptr);
@@ -180,6 +183,52 @@ TEST_F(SceneModelTest, HidingDropsPicturesExceptProtectedOnesAndHideAllRecentres
   sc->Show(false);
   Frame();
   EXPECT_NE(far->picture, nullptr) << "it comes back when drawn again";
+}
+
+// What the player may see next keeps its pictures when hidden: the current
+// scene and the scenes its doors lead to. Moving on drops those the new place
+// cannot reach.
+TEST_F(SceneModelTest, HiddenScenesKeepTheirPicturesWhileTheyMayShowNext) {
+  world->CreateNode("door_room_1", In("motel_center", "front"));
+  eng::Node* poster = world->CreateNode("poster", In("room_1", "front"));
+  eng::Sprite* picture = poster->Add<eng::Sprite>();
+  poster->Add<ObjectController>()->resource = "Pictures/dot";
+  ShowOnly("room_1");
+  Frame();
+  ASSERT_NE(picture->picture, nullptr);
+  EXPECT_FALSE(scene_pictures::Reachable(*Scene("motel_center"))) << "room 1 has no door in this level";
+
+  // Out into the yard, whose door leads back into room 1.
+  cc->CurrentScene = Scene("motel_center");
+  Scene("room_1")->Hide();
+  Scene("motel_center")->Show(false);
+  Frame();
+  EXPECT_TRUE(scene_pictures::Reachable(*Scene("room_1")));
+  EXPECT_FALSE(Scene("room_1")->GetNode()->ActiveSelf());
+  EXPECT_NE(picture->picture, nullptr) << "kept hidden: the yard leads back";
+
+  // On to a result screen, which leads nowhere: room 1 lets its picture go.
+  Scene("motel_center")->Hide();
+  Scene("screen_win")->Show(false);
+  EXPECT_EQ(picture->picture, nullptr);
+  EXPECT_NE(In("motel_center", "sign_kept")->Get<eng::Sprite>()->picture, nullptr) << "protected";
+}
+
+// Loading ahead fills the pictures of a hidden scene, hidden objects
+// included, shows nothing, and reports when it is done.
+TEST_F(SceneModelTest, LoadingAheadFillsEveryPictureOfAHiddenScene) {
+  cc->CurrentScene = Scene("screen_win");
+  SceneController::HideAll();
+  SceneController* yard = Scene("motel_center");
+  eng::Sprite* far = In("motel_center", "sign_far")->Get<eng::Sprite>();
+  ASSERT_EQ(far->picture, nullptr);
+  OC("motel_center", "sign_far")->Hide();
+  int calls = 1;
+  while (!scene_pictures::LoadAhead(*yard)) ASSERT_LT(++calls, 100) << "never done";
+  EXPECT_NE(far->picture, nullptr) << "a hidden object's picture too";
+  EXPECT_NE(In("motel_center", "sign_kept")->Get<eng::Sprite>()->picture, nullptr);
+  EXPECT_FALSE(yard->GetNode()->ActiveSelf()) << "loading shows nothing";
+  EXPECT_TRUE(scene_pictures::LoadAhead(*yard)) << "nothing left";
 }
 
 // ---- Darkness and lights --------------------------------------------------

@@ -71,6 +71,29 @@ TEST(TextureBytes, TheNullRendererCountsWhatTheCacheHolds) {
   CountsAsTheCacheHolds(*r);
 }
 
+// The application's cache lets a backdrop's pixels go once its texture holds
+// them; pictures on pages keep theirs for packing again, and a cache that
+// did not upload a picture whose pixels are gone draws it as none.
+TEST(TextureBytes, AnOwnTexturesPictureLetsGoOfItsPixels) {
+  std::unique_ptr<Renderer> r = MakeNullRenderer();
+  AtlasOptions o;
+  o.releaseOwnPixels = true;
+  TextureCache cache(*r, o);
+  Picture backdrop = Plain(1680, 960), sprite = Plain(100, 80);
+  TextureRegion own = cache.Get(backdrop);
+  TextureRegion onPage = cache.Get(sprite);
+  EXPECT_NE(own.texture, 0u);
+  EXPECT_FALSE(backdrop->HasPixels());
+  EXPECT_EQ(backdrop->width, 1680);
+  EXPECT_TRUE(sprite->HasPixels());
+  EXPECT_EQ(cache.Get(backdrop).texture, own.texture) << "drawn again from its texture";
+  EXPECT_EQ(r->LastStats().textureBytes, cache.TextureBytes());
+
+  TextureCache other(*r);
+  EXPECT_EQ(other.Get(backdrop).texture, 0u);
+  EXPECT_NE(other.Get(sprite).texture, onPage.texture);
+}
+
 class GlTextureBytes : public test::OffscreenTest {};
 
 TEST_F(GlTextureBytes, TheGlRendererCountsWhatTheCacheHolds) { CountsAsTheCacheHolds(*renderer_); }

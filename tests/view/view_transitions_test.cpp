@@ -128,6 +128,30 @@ TEST_F(ViewTransitionsTest, AFadeInEndsHiddenAndTheFadeOutStartsFromItsColour) {
   EXPECT_EQ(colour().a, 0.0f);
 }
 
+// Work handed to a fade to colour runs from its first frame, and the fade
+// holds at full colour until the work says it is done: what shows next is
+// never shown half loaded.
+TEST_F(ViewTransitionsTest, AFadeToColourHoldsAtFullColourUntilItsWorkIsDone) {
+  eng::Node* screen = Node("BlackScreen");
+  int calls = 0;
+  const int kDone = 45;  // past the 30 frames of the fade itself
+  Global::CP->Run(cc->BlackC(1, std::nullopt, [&] { return ++calls >= kDone; }).Kind("BlackC"));
+  EXPECT_EQ(calls, 1) << "from the first frame";
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_TRUE(cc->inblack);
+  EXPECT_TRUE(screen->ActiveSelf());
+  EXPECT_EQ(screen->Get<eng::Sprite>()->material->color.a, 1.0f);
+  Idle();
+  EXPECT_FALSE(cc->inblack);
+  EXPECT_EQ(calls, kDone) << "not called once it is done";
+
+  // Work done at once leaves the fade as long as ever.
+  int frames = 1;
+  Global::CP->Run(cc->BlackC(1, std::nullopt, [] { return true; }).Kind("BlackC"));
+  for (; cc->inblack; ++frames) Frame();
+  EXPECT_NEAR(frames, 31, 1);
+}
+
 struct AlignCase {
   const char* what;
   float aspect;

@@ -161,8 +161,16 @@ std::optional<std::string> Assets::ReadText(std::string_view path) {
   return text;
 }
 
+bool Assets::HasImage(std::string_view path) const {
+  auto it = images_.find(path);
+  return it != images_.end() && (it->second->HasPixels() || it->second.use_count() > 1);
+}
+
 std::shared_ptr<const Image> Assets::LoadImage(std::string_view path) {
-  if (auto it = images_.find(path); it != images_.end()) return it->second;
+  if (auto it = images_.find(path); it != images_.end()) {
+    if (it->second->HasPixels() || it->second.use_count() > 1) return it->second;
+    images_.erase(it);  // its texture is gone with its last holder: decoded again below
+  }
   std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path);
   if (!bytes) return nullptr;
   std::string error;

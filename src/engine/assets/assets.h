@@ -54,7 +54,11 @@ class Assets {
   std::vector<std::string> TakeWanted();
 
   // Decoded once and shared until ReleaseUnused finds no one else holding it.
+  // A picture whose pixels went to a texture is shared as it is while someone
+  // holds it (its texture lives as long), and decoded anew once nobody does.
   std::shared_ptr<const Image> LoadImage(std::string_view path);
+  // LoadImage would answer at once, without reading or decoding a file.
+  bool HasImage(std::string_view path) const;
   // Drops cached pictures that only the cache refers to; returns how many.
   std::size_t ReleaseUnused();
   std::size_t CachedImageCount() const { return images_.size(); }

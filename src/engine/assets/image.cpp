@@ -37,4 +37,9 @@ std::shared_ptr<Image> DecodeImage(const std::uint8_t* data, std::size_t size, s
   return image;
 }
 
+void ReleasePixels(const Image& image) {
+  auto& pixels = const_cast<Image&>(image).rgba;
+  std::vector<std::uint8_t>().swap(pixels);
+}
+
 }  // namespace eng

@@ -12,7 +12,18 @@ namespace eng {
 struct Image {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
+  // The pixels are here (they may have gone to a texture; see ReleasePixels).
+  bool HasPixels() const {
+    return rgba.size() == std::size_t(width) * std::size_t(height) * 4 && !rgba.empty();
+  }
 };
+
+// Lets go of a picture's pixels once a texture holds them, so that the texture
+// is its only copy; its width and height stay. Pictures are made as
+// modifiable objects and shared as const ones: this is the one change made to
+// a picture after it is decoded, and only the texture cache that uploaded it
+// makes it.
+void ReleasePixels(const Image& image);
 
 // PNG or JPEG bytes to pixels; null (with the reason in *error when given) if
 // the bytes are not a picture we read.

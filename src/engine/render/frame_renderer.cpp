@@ -14,6 +14,8 @@ PostSettings& PostEffect() {
 
 namespace {
 
+FrameRenderer* latest = nullptr;  // takes UploadAhead's pictures
+
 // Quads are in world space with one view-projection per list, so the quads
 // of a camera that differs from the list's are pre-transformed into the
 // list's clip space: exact for cameras that share their near and far planes
@@ -29,7 +31,23 @@ void Append(const DrawList& from, DrawList& to) {
 
 }  // namespace
 
+FrameRenderer::FrameRenderer(Renderer& r, const AtlasOptions& options) : renderer_(r), textures_(r, options) {
+  latest = this;
+}
+
+FrameRenderer::~FrameRenderer() {
+  if (latest == this) latest = nullptr;
+}
+
+void UploadAhead(const std::shared_ptr<const Image>& picture) {
+  if (latest && picture) latest->ahead_.push_back(picture);
+}
+
 void FrameRenderer::Render(const World& world, int width, int height) {
+  if (!ahead_.empty()) {
+    textures_.Prepare(ahead_);
+    ahead_.clear();
+  }
   cameras_.clear();
   world.ForEachActive([&](Node& n) {
     if (auto* c = n.Get<Camera>(); c && c->enabled) cameras_.push_back(c);

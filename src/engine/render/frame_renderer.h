@@ -4,6 +4,9 @@
 // Disabled cameras draw nothing.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/render/draw_builder.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
@@ -13,9 +16,19 @@ namespace eng {
 // The post effect's settings for the next frames (the game's post component writes them).
 PostSettings& PostEffect();
 
+// A picture loaded ahead of its first drawing (the pictures of a scene about
+// to show): the frame renderer made last gives it its texture at
+// its next frame, so the scene's first frame uploads nothing and a
+// backdrop's pixels go as early as they can. Nothing is kept while no frame
+// renderer exists.
+void UploadAhead(const std::shared_ptr<const Image>& picture);
+
 class FrameRenderer {
  public:
-  explicit FrameRenderer(Renderer& r) : renderer_(r), textures_(r) {}
+  explicit FrameRenderer(Renderer& r, const AtlasOptions& options = {});
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
   void Render(const World& world, int width, int height);
   TextureCache& Textures() { return textures_; }
   const FrameDraw& LastFrame() const { return frame_; }
@@ -27,6 +40,8 @@ class FrameRenderer {
   FrameDraw frame_;
   DrawList scratch_;
   std::vector<Camera*> cameras_;
+  std::vector<std::shared_ptr<const Image>> ahead_;  // UploadAhead's, until the next frame
+  friend void UploadAhead(const std::shared_ptr<const Image>& picture);
 };
 
 }  // namespace eng

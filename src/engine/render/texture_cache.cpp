@@ -63,7 +63,7 @@ void TextureCache::Prepare(const std::vector<std::shared_ptr<const Image>>& imag
   group_.clear();
   for (const auto& image : images) {
     TextureRegion region;
-    if (Find(image, region)) continue;
+    if (Find(image, region) || !image->HasPixels()) continue;
     if (auto it = entries_.find(image.get()); it != entries_.end()) {
       Release(it->second);  // an old picture's address reused
       entries_.erase(it);
@@ -186,6 +186,7 @@ bool TextureCache::Upload(TextureId texture, const PackedRect& slot, const Image
 void TextureCache::OwnTexture(Entry& e, const Image& image) {
   e.page = nullptr;
   e.own = renderer_.CreateTexture(image.width, image.height, image.rgba.data(), true);
+  if (e.own && options_.releaseOwnPixels) ReleasePixels(image);
 }
 
 void TextureCache::Release(Entry& e) {

@@ -14,6 +14,9 @@
 // scene shown together mostly share a page of their own, which goes away
 // with them when the scene is hidden. Between frames (Collect) the pictures
 // of pages left mostly empty are packed again onto one smaller page.
+//
+// A picture whose pixels another cache has released (its texture is that
+// cache's) cannot be uploaded here: it draws as no picture.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +52,11 @@ struct AtlasOptions {
   // Pictures with more texels (backgrounds), or too large for a page with
   // their frame, keep their own texture.
   int maxPictureTexels = 1024 * 1024;
+  // A picture with a texture of its own lets go of its pixels once uploaded
+  // (ReleasePixels): the texture is then its only copy, so a backdrop costs
+  // its memory once. Pictures on pages keep theirs, to be packed again. For
+  // the one cache that draws the application's pictures.
+  bool releaseOwnPixels = false;
 };
 
 class TextureCache {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/events.h"
 #include "engine/scene/components.h"
@@ -16,6 +17,7 @@
 #include "game/devices/cell_controller.h"
 #include "game/devices/map_controller.h"
 #include "game/locations/scene_controller.h"
+#include "game/locations/scene_pictures.h"
 #include "game/night/game_controller.h"
 #include "game/view/camera_controller.h"
 
@@ -142,9 +144,20 @@ eng::Routine DVRController::Noise() {
   SetActive(veil, true);
   float a = 0, r = 0;
   int o = 1;
+  // The veil lifts once the watched scene's pictures are in (the pan starts
+  // with the noise, so the scene is known from the next frame on).
+  SceneController* loading = nullptr;
+  std::function<bool()> ready;
+  bool in = false;
   for (;;) {
     float dt = GetWorld().DeltaTime();
-    a = std::min(a + dt, 1.0f);
+    if (watched_ != loading || !ready) {
+      loading = watched_;
+      ready = scene_pictures::Ahead(loading);
+      in = false;
+    }
+    if (!in) in = ready();
+    if (in) a = std::min(a + dt, 1.0f);
     // A green veil that fades out in a second.
     if (m) {
       m->color = {0.25f, 0.5f, 0.25f, 1 - a};

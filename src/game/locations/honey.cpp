@@ -10,10 +10,9 @@
 #include "game/core/sound.h"
 #include "game/core/text_controller.h"
 #include "game/core/utils.h"
+#include "game/devices/cell_controller.h"
 #include "game/locations/name_match.h"
 #include "game/locations/scene_controller.h"
-
-#include "game/devices/cell_controller.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/routine/routine.h"
 #include "engine/scene/node.h"
@@ -20,5 +21,8 @@ void Hatch(SceneController& scene, eng::Node* t, const std::string& n);
 // Only for names containing "door"; ends one frame after the player has
 // arrived (or been refused).
 eng::Routine Door(SceneController& scene, eng::Node* t, std::string n);
+// The scenes the doors of scene may lead to, once each in tree order: a
+// forest turn leads on through the passage or out to the clearing.
+std::vector<std::string> DoorTargets(const SceneController& scene);
 
 }  // namespace game::night_taps

@@ -1,6 +1,7 @@
 // Doors during a night: walking between locations, the forest passage whose
 // way out is a hidden sequence of turns, the hut halfway along it, and the
 // bears left behind in the forest when the player comes out of it.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "game/locations/name_match.h"
 #include "game/locations/night_taps.h"
 #include "game/locations/scene_controller.h"
+#include "game/locations/scene_pictures.h"
 #include "game/view/camera_controller.h"
 
 namespace game::night_taps {
@@ -130,7 +132,29 @@ bool TargetSide(const SceneController& here, const SceneController& target, cons
   return target.back;
 }
 
+void CollectTargets(const eng::Node& n, std::vector<std::string>& out) {
+  auto add = [&](const std::string& where) {
+    if (!where.empty() && std::find(out.begin(), out.end(), where) == out.end()) out.push_back(where);
+  };
+  if (Has(n.Name(), "door")) {
+    std::string where = Target(n.Name());
+    if (Has(where, "forest")) {
+      add(kPassage);
+      add(kClearing);
+    } else {
+      add(where);
+    }
+  }
+  for (std::size_t i = 0; i < n.ChildCount(); ++i) CollectTargets(*n.Child(i), out);
+}
+
 }  // namespace
+
+std::vector<std::string> DoorTargets(const SceneController& scene) {
+  std::vector<std::string> out;
+  CollectTargets(*scene.GetNode(), out);
+  return out;
+}
 
 eng::Routine Door(SceneController& scene, eng::Node* t, std::string n) {
   // In the dark a door is not even found: no sound, nothing.
@@ -196,7 +220,9 @@ eng::Routine Door(SceneController& scene, eng::Node* t, std::string n) {
   if (cell) cell->Hide();
   // A wrong turn fades through dark red.
   eng::Color colour{wrong ? 0.5f : 0.0f, 0, 0, 1};
-  if (Global::CC && Global::CP) co_await Global::CP->Run(Global::CC->BlackC(1, colour).Kind("BlackC"));
+  // The target's pictures load while the screen goes dark.
+  if (Global::CC && Global::CP)
+    co_await Global::CP->Run(Global::CC->BlackC(1, colour, scene_pictures::Ahead(target)).Kind("BlackC"));
 
   if (where == kPassage) PlaceHut(*target, fmap, track);
   scene.Hide();

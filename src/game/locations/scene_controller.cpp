@@ -10,6 +10,7 @@
 #include "game/core/post_process.h"
 #include "game/core/sound.h"
 #include "game/core/utils.h"
+#include "game/locations/scene_pictures.h"
 #include "game/view/camera_controller.h"
 
 namespace game {
@@ -119,6 +120,8 @@ void SceneController::Show(bool b) {
     else if (GetAlarm(s))
       Global::Flashlight->SetActive(true);
   }
+  // The scenes the last place could lead to and this one cannot go.
+  scene_pictures::ReleaseUnreachable();
   eng::EmitEvent("scene", {{"name", s}, {"back", back}});
 }
 
@@ -134,12 +137,8 @@ void SceneController::PresentAll() {
 }
 
 void SceneController::Hide() {
-  for (ObjectController* oc : Objects()) {
-    auto* sprite = oc->GetNode()->Get<eng::Sprite>();
-    // Only a picture that the object loads again from its resource is dropped.
-    if (sprite && !oc->protect && !oc->resource.empty()) sprite->picture.reset();
-  }
-  eng::GlobalAssets().ReleaseUnused();
+  // A scene the player may see next keeps its pictures.
+  if (!scene_pictures::Reachable(*this)) scene_pictures::Drop(*this);
   GetNode()->SetActive(false);
 }
 

@@ -76,7 +76,8 @@ class SceneController : public eng::ComponentOf<SceneController> {
   void SwitchBack(bool back);
   // Both sides present, while a view turns or the camera viewer scrolls.
   void PresentAll();
-  // Drops the pictures of unprotected objects and deactivates the scene.
+  // Deactivates the scene; one the player cannot see next also drops the
+  // pictures of its unprotected objects (scene_pictures.h).
   void Hide();
   // Every scene of Global::Scenes back to the origin and hidden.
   static void HideAll();

@@ -23,6 +23,7 @@
 #include "game/locations/night_link.h"
 #include "game/locations/night_taps.h"
 #include "game/locations/scene_controller.h"
+#include "game/locations/scene_pictures.h"
 #include "game/view/camera_controller.h"
 
 namespace game {
@@ -39,10 +40,12 @@ void Play(const std::string& name) {
   if (Global::Sound) Global::Sound->Play(name);
 }
 
-// The view's fade to black, to be waited for.
-eng::RoutineHandle FadeOut() {
+// The view's fade to black, to be waited for; the pictures of the scene it
+// leads to (if any) load meanwhile.
+eng::RoutineHandle FadeOut(const char* to = nullptr) {
   if (!Global::CC || !Global::CP) return {};
-  return Global::CP->Run(Global::CC->BlackC(1).Kind("BlackC"));
+  SceneController* next = to ? SceneController::Find(to) : nullptr;
+  return Global::CP->Run(Global::CC->BlackC(1, std::nullopt, scene_pictures::Ahead(next)).Kind("BlackC"));
 }
 
 // Hides the menu and shows the named screen on its front side, set up anew.
@@ -116,7 +119,7 @@ eng::Routine SceneController::Process(eng::Node* t) {
     StopOwned("Doormotel", Utils::FindChild(scene, "light_screen"));
     eng::Node* date = Utils::FindChild(scene, "label_textdate");
     if (date && date->ActiveSelf()) StopOwned("Flash2", date);
-    co_await FadeOut();
+    co_await FadeOut("motel_center");
     Hide();
     if (SceneController* yard = Find("motel_center")) yard->Show(false);
     if (eng::Node* cell = Utils::FindChild(Global::Effects, "Cell")) cell->SetActive(true);
@@ -131,7 +134,7 @@ eng::Routine SceneController::Process(eng::Node* t) {
 
     if (Has(n, "dver_shop") || Has(n, "frame_shop")) {
       Play("lock");
-      co_await FadeOut();
+      co_await FadeOut("screen_bestiary");
       if (SceneController* best = Open(*this, "screen_bestiary")) {
         selbest = 0;
         best->BestSel(0);
@@ -149,7 +152,7 @@ eng::Routine SceneController::Process(eng::Node* t) {
     if (Has(n, "dver_play") || Has(n, "frame_play")) {
       if (lvl >= selnight) {
         Play("lock");
-        co_await FadeOut();
+        co_await FadeOut("scene_mail");
         const int night = selnight;
         if (SceneController* mail = Open(*this, "scene_mail")) {
           Play("voice" + std::to_string(night));
@@ -171,7 +174,7 @@ eng::Routine SceneController::Process(eng::Node* t) {
 
     if (Has(n, "dver_survival") || Has(n, "frame_survival")) {
       Play("lock");
-      co_await FadeOut();
+      co_await FadeOut("scene_mail");
       if (SceneController* mail = Open(*this, "scene_mail")) {
         Play("tick");
         Global::currentNight = 999;

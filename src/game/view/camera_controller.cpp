@@ -202,7 +202,7 @@ eng::Routine CameraController::FlipInsideC(float dir) {
   inflip = false;
 }
 
-eng::Routine CameraController::BlackC(float dir, std::optional<eng::Color> w) {
+eng::Routine CameraController::BlackC(float dir, std::optional<eng::Color> w, std::function<bool()> ready) {
   inblack = true;
   float c = 0;
   eng::Color tc = w.value_or(eng::Color{0, 0, 0, 1});
@@ -216,10 +216,16 @@ eng::Routine CameraController::BlackC(float dir, std::optional<eng::Color> w) {
   eng::Material& mat = sprite->InstanceMaterial();
   if (dir > 0) {
     mat.color = {0, 0, 0, 0};
+    bool done = !ready;
     while (c < 0.5f) {
+      if (!done) done = ready();
       c += GetWorld().DeltaTime();
       mat.color = {tc.r, tc.g, tc.b, std::min(2 * c, 1.0f)};
       co_await eng::NextFrame();
+    }
+    while (!done) {
+      done = ready();
+      if (!done) co_await eng::NextFrame();
     }
   } else {
     tc = mat.color;

@@ -5,6 +5,7 @@
 // the night while a transition runs.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "engine/core/math.h"
@@ -44,8 +45,12 @@ class CameraController : public eng::ComponentOf<CameraController> {
   // The sliding turn of a room (0.5 s).
   eng::Routine FlipInsideC(float dir);
   // A 0.5 s fade: dir > 0 to colour w (opaque black without one), dir <= 0
-  // out from the black screen's current colour.
-  eng::Routine BlackC(float dir, std::optional<eng::Color> w = std::nullopt);
+  // out from the black screen's current colour. A fade to colour calls ready
+  // once every frame from its first (work done while the screen goes dark,
+  // such as loading what shows next) and holds at full colour until it
+  // returns true.
+  eng::Routine BlackC(float dir, std::optional<eng::Color> w = std::nullopt,
+                      std::function<bool()> ready = {});
   // Places both cameras for the screen's shape; rooms get the frame.
   void Align(bool inside);
   // A resize or a rotation: the cameras and the overlay are laid out again
