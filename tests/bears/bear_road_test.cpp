@@ -592,6 +592,89 @@ state
   EXPECT_EQ(ends[0]["reason"], 3);
 }
 
+// Night 5 at 0:35, the end of the skeleton's window (0:10 to 0:35).
+constexpr const char* kToTheSkeleton = R"(skip
+idle
+tap dver_play
+idle
+tap dver_play
+idle
+wait 3
+tap ambience
+idle
+clock 35
+wait 3
+state
+)";
+
+// The skeleton met in room 4 (the release of the held hatch types no key of
+// the code pad that came up under the finger): once it has stepped into its
+// room behind the fleeing player, the yard's door into that room stays shut;
+// it shows each approach stage for a second and a half, and attacks.
+TEST_F(BearRoadTest, TheSkeletonLocksTheDoorOfTheRoomItEnters) {
+  OpenNight(5);
+  Placed skeleton = PlacedBear(Launch(kToTheSkeleton), "bearskeleton");
+  // The road below walks to room 4; another seed's draw needs another road.
+  ASSERT_EQ(skeleton.scene, "room_4") << "seed 7 puts the skeleton in room 4";
+  ASSERT_EQ(skeleton.code.size(), 4u);
+  ASSERT_EQ(skeleton.back, false);
+  std::string typed;
+  for (char d : skeleton.code) typed += std::string("tap cell_num") + d + "\nwait 0.2\n";
+  OpenNight(5);  // as the first run found it
+  auto r = Launch(std::string(kToTheSkeleton) + R"(swipe down cell_body
+idle
+swipe left
+idle
+tap door_room_4
+idle
+swipe left
+idle
+hold luk 2.5
+wait 0.3
+)" + typed + R"(wait 1.1
+lights on
+tap door_motel_center
+idle
+wait 7
+tap door_room_4
+idle
+wait 18
+state
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<json> off;
+  for (const json& a : Events(r, "alarm"))
+    if (a["room"] == "room_4" && a["on"] == false) off.push_back(a);
+  ASSERT_EQ(off.size(), 1u) << "the code typed as it stands clears the alarm";
+  std::vector<json> shows = BearEvents(r, "show");
+  ASSERT_EQ(shows.size(), 5u);
+  EXPECT_EQ(shows[0]["scene"], "room_4");
+  EXPECT_GT(FrameOf(shows[0]), FrameOf(off[0]));
+
+  // Its first step, into its own room: the door there is locked from then on.
+  long step = FrameOf(SoundsNamed(r, "crunch").at(0));
+  long tapped = -1;
+  for (const json& t : Events(r, "tap"))
+    if (t["node"] == "door_room_4" && FrameOf(t) > FrameOf(shows[0])) tapped = FrameOf(t);
+  ASSERT_GT(tapped, step);
+  EXPECT_EQ(FirstFrame(r, "sound", "name", "locked", tapped), tapped + 2);
+  for (const json& sc : Events(r, "scene"))
+    EXPECT_FALSE(sc["name"] == "room_4" && FrameOf(sc) > tapped) << "the door stayed shut";
+
+  for (int stage = 1; stage <= 4; ++stage) {
+    EXPECT_EQ(shows[std::size_t(stage)]["stage"], stage);
+    EXPECT_EQ(shows[std::size_t(stage)]["scene"], "motel_center");
+  }
+  for (int stage = 2; stage <= 3; ++stage) {
+    double apart =
+        shows[std::size_t(stage)]["time"].get<double>() - shows[std::size_t(stage) - 1]["time"].get<double>();
+    EXPECT_NEAR(apart, 1.5 + 1, 0.1) << "stage " << stage;
+  }
+  std::vector<json> ends = Events(r, "end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["reason"], 3);
+}
+
 // Night 6 at 1:29: the shadow comes between 1:30 and 1:35, with an alarm.
 constexpr const char* kIntoNightSix = R"(skip
 idle

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/devices/cell_controller.h"
 #include "view/view_fixture.h"
 
 namespace game {
@@ -176,28 +177,39 @@ TEST_F(PointerTest, FadesAndTurnsBlockTaps) {
   EXPECT_EQ(Running("Process"), 0u);
 }
 
-// A finger held through a turn or a fade lifts off something it never
-// pressed: that release is no tap. A hold through neither still is one.
+// A finger held through a turn, a fade or a slide of the phone lifts off
+// something it never pressed: that release is no tap. A hold through none
+// of them still is one.
 TEST_F(PointerTest, AReleaseAfterTheViewMovedUnderTheFingerIsNoTap) {
   struct Case {
     const char* what;
-    bool turn, fade;
+    bool turn, fade, slide;
   };
-  for (Case c : {Case{"still", false, false}, Case{"turned", true, false}, Case{"faded", false, true}}) {
+  // The phone of this fixture is a bare controller: only its sliding flag
+  // is read here.
+  CellController phone;
+  CellController* kept = Global::Cell;
+  Global::Cell = &phone;
+  for (Case c : {Case{"still", false, false, false}, Case{"turned", true, false, false},
+                 Case{"faded", false, true, false}, Case{"the phone slid", false, false, true}}) {
     SCOPED_TRACE(c.what);
     Global::CP->StopAllContains("Process");
     Pointer(true, true, false, kCentre);
     if (c.turn) cc->Flip(1);
     if (c.fade) Global::CP->Run(cc->BlackC(1).Kind("BlackC"));
+    phone.inmove = c.slide;
     for (int i = 0; i < 600 && (cc->inflip || cc->inblack); ++i) Pointer(false, true, false, kCentre);
     Pointer(false, true, false, kCentre);
+    phone.inmove = false;
+    Pointer(false, true, false, kCentre);
     Pointer(false, false, true, kCentre);
-    EXPECT_EQ(Running("Process"), (c.turn || c.fade) ? 0u : 1u);
+    EXPECT_EQ(Running("Process"), (c.turn || c.fade || c.slide) ? 0u : 1u);
     // The next tap counts again.
     Global::CP->StopAllContains("Process");
     Tap(kCentre);
     EXPECT_EQ(Running("Process"), 1u);
   }
+  Global::Cell = kept;
 }
 
 TEST_F(PointerTest, TheMapTakesOverlayTapsAndShutsOutTheWorld) {

@@ -84,6 +84,10 @@ void CameraController::Update() {
     oclickui = PickOverlay(g.presspos);
     if (!oclickui) oclick = PickWorld(g.presspos);
   }
+  // The phone sliding under a held finger (the code pad coming up as the
+  // hatch is held shut, a message arriving) moves what the finger is on
+  // just as a turn does.
+  if (g.held && !g.pressed && Global::Cell && Global::Cell->inmove) pressMoved = true;
 
   if (v.SqrLength() >= 1e-10f) {
     if (std::fabs(v.x) > fvel && !inmap && !oclickui) Flip(v.x < 0 ? -1.0f : 1.0f);
@@ -99,9 +103,10 @@ void CameraController::Update() {
     if (auto* oc = oclick->Get<ObjectController>()) oc->drag = true;
 
   if (!g.released || g.dragdistance.Length() >= 0.02f) return;
-  // A hold that outlasted a turn or a fade (a bear turning the view to
-  // itself while the hatch is held) would otherwise tap whatever the new
-  // view shows under the finger: a door, say.
+  // A hold that outlasted a turn, a fade or a slide of the phone (a bear
+  // turning the view to itself while the hatch is held, the code pad coming
+  // up under the finger) would otherwise tap whatever now lies under the
+  // finger: a door, a key of the pad.
   if (pressMoved) return;
   eng::Vec2 vp = g.pos;
 

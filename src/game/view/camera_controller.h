@@ -34,8 +34,9 @@ class CameraController : public eng::ComponentOf<CameraController> {
   SceneController* CurrentScene = nullptr;
   eng::Node* oclickui = nullptr;  // overlay node under the press
   eng::Node* oclick = nullptr;    // world node under the press, when no overlay node was there
-  // The view turned or faded while the pointer was down: what the finger
-  // pressed is no longer under it, so its release is no tap.
+  // The view turned or faded, or the phone slid, while the pointer was
+  // down: what the finger pressed is no longer under it, so its release is
+  // no tap.
   bool pressMoved = false;
 
   // Turns the current scene; dir is 1 or -1.
