@@ -18,6 +18,7 @@
 #include "engine/prefs/global_prefs.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/render/png_writer.h"
+#include "engine/scene/picking.h"
 #include "game/core/game_boot.h"
 #include "game/core/locale.h"
 
@@ -323,6 +324,26 @@ std::string HeadlessDriver::Execute(const Line& line) {
     if (!args(1, 2) || !Number(w[1], x) || x < 0 || (w.size() == 3 && (!Number(w[2], seed) || seed < 0)))
       return usage("soak S [SEED]");
     return Soak(x, w.size() == 3 ? std::uint64_t(seed) : options_.seed.value_or(eng::Random::kDefaultSeed));
+  } else if (cmd == "taparea") {
+    // The pick's tap areas around small controls, on by default; off, taps land on the hit boxes alone.
+    if (!args(1, 1) || (w[1] != "on" && w[1] != "off")) return usage("taparea on|off");
+    eng::MinTapFraction() = w[1] == "on" ? eng::kMinTapFraction : 0;
+  } else if (cmd == "targets") {
+    // Every control on the screen with the span a press still picks it over, in screen pixels;
+    // with "box", the hit boxes alone (the pick without its tap areas).
+    if (!args(0, 1) || (w.size() == 2 && w[1] != "box")) return usage("targets [box]");
+    float saved = eng::MinTapFraction();
+    if (w.size() == 2) eng::MinTapFraction() = 0;
+    std::vector<TapSpan> spans = TapSpans(world);
+    eng::MinTapFraction() = saved;
+    nlohmann::json s = hooks.State(world);
+    for (const TapSpan& t : spans)
+      Trace("target", {{"node", t.node->Name()},
+                       {"scene", s.value("scene", nlohmann::json(nullptr))},
+                       {"covered", t.covered},
+                       {"box", w.size() == 2},
+                       {"w", (t.left + t.right) * float(options_.width)},
+                       {"h", (t.down + t.up) * float(options_.height)}});
   } else if (cmd == "state") {
     if (!args(0, 0)) return usage("state");
     nlohmann::json s = hooks.State(world);

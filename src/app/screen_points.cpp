@@ -48,18 +48,32 @@ float WorldLens(eng::World& world) {
   return cam && cam->renderToTarget ? eng::PostEffect().k : 0.0f;
 }
 
+// The screen point of the centre of node's box, or the reason it has none.
+std::string CentreOf(eng::World& world, eng::Node& node, const eng::HitBox& box, eng::Vec2& vp) {
+  const std::string& name = node.Name();
+  eng::Layer layer = node.GetLayer();
+  eng::Camera* cam = CameraFor(world, layer);
+  if (!cam) return "no camera draws the layer of " + name;
+  eng::Vec3 centre = node.WorldMatrix().TransformPoint({box.offset.x, box.offset.y, 0});
+  eng::Vec3 v = cam->WorldToViewport(centre);
+  vp = {v.x, v.y};
+  if (layer == eng::Layer::Default) {
+    auto shown = LensInverse(vp, WorldLens(world));
+    if (!shown) return name + " is off the screen (the lens shows no point of the screen there)";
+    vp = *shown;
+  }
+  if (v.z <= 0 || vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1)
+    return name + " is off the screen (at " + std::to_string(vp.x) + ", " + std::to_string(vp.y) + ")";
+  return "";
+}
+
 }  // namespace
 
+// The game's own pick (eng::PickScreen) with the cameras and lens found in the world.
 eng::Node* PickAt(eng::World& world, eng::Vec2 vp) {
-  if (auto* ui = CameraFor(world, eng::Layer::UI)) {
-    auto ray = ui->ViewportPointToRay(vp);
-    if (auto* n = eng::PickTop(eng::RaycastAll(world, {ray.origin, ray.dir, eng::Layer::UI}))) return n;
-  }
-  if (auto* cam = CameraFor(world, eng::Layer::Default)) {
-    auto ray = cam->ViewportPointToRay(eng::LensSample(vp, WorldLens(world)));
-    return eng::PickTop(eng::RaycastAll(world, {ray.origin, ray.dir, eng::Layer::Default}));
-  }
-  return nullptr;
+  eng::ScreenPick p = eng::PickScreen(world, CameraFor(world, eng::Layer::UI),
+                                      CameraFor(world, eng::Layer::Default), WorldLens(world), vp);
+  return p.ui ? p.ui : p.world;
 }
 
 std::string PointOf(eng::World& world, const std::string& name, eng::Vec2& vp, eng::Node*& node) {
@@ -70,22 +84,53 @@ std::string PointOf(eng::World& world, const std::string& name, eng::Vec2& vp, e
       if (node || n.GetLayer() != layer || n.Name() != name) return;
       if ((box = PickableBox(n))) node = &n;
     });
-    if (!node) continue;
-    eng::Camera* cam = CameraFor(world, layer);
-    if (!cam) return "no camera draws the layer of " + name;
-    eng::Vec3 centre = node->WorldMatrix().TransformPoint({box->offset.x, box->offset.y, 0});
-    eng::Vec3 v = cam->WorldToViewport(centre);
-    vp = {v.x, v.y};
-    if (layer == eng::Layer::Default) {
-      auto shown = LensInverse(vp, WorldLens(world));
-      if (!shown) return name + " is off the screen (the lens shows no point of the screen there)";
-      vp = *shown;
-    }
-    if (v.z <= 0 || vp.x < 0 || vp.x > 1 || vp.y < 0 || vp.y > 1)
-      return name + " is off the screen (at " + std::to_string(vp.x) + ", " + std::to_string(vp.y) + ")";
-    return "";
+    if (node) return CentreOf(world, *node, *box, vp);
   }
   return "no active pickable node named " + name;
+}
+
+std::vector<TapSpan> TapSpans(eng::World& world, const PartOf& partOf) {
+  std::vector<TapSpan> out;
+  std::vector<std::pair<eng::Node*, eng::HitBox*>> controls;
+  for (eng::Layer layer : {eng::Layer::UI, eng::Layer::Default})
+    world.ForEachActive([&](eng::Node& n) {
+      if (n.GetLayer() != layer) return;
+      if (eng::HitBox* box = PickableBox(n)) controls.emplace_back(&n, box);
+    });
+  for (auto [node, box] : controls) {
+    TapSpan span;
+    span.node = node;
+    auto counts = [&, node = node](eng::Vec2 p) {
+      eng::Node* hit = PickAt(world, p);
+      return hit == node || (hit && partOf && partOf(*node, *hit));
+    };
+    if (!CentreOf(world, *node, *box, span.centre).empty()) continue;  // off the screen
+    if (!counts(span.centre)) {
+      span.covered = true;
+      out.push_back(span);
+      continue;
+    }
+    // How far from the centre a press still picks the node, each way; the
+    // search assumes the picked span is in one piece.
+    auto reach = [&](eng::Vec2 dir) {
+      float lo = 0, hi = 1;
+      auto picks = [&](float d) {
+        eng::Vec2 p = span.centre + dir * d;
+        return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1 && counts(p);
+      };
+      for (int i = 0; i < 16; ++i) {
+        float mid = (lo + hi) / 2;
+        (picks(mid) ? lo : hi) = mid;
+      }
+      return lo;
+    };
+    span.left = reach({-1, 0});
+    span.right = reach({1, 0});
+    span.down = reach({0, -1});
+    span.up = reach({0, 1});
+    out.push_back(span);
+  }
+  return out;
 }
 
 }  // namespace app

@@ -158,7 +158,8 @@ TEST_P(TapOnScreen, TapLinesNameTheNodeUnderThePoint) {
   View view{double(c.width) / c.height, c.k};
   std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
   std::ostringstream script;
-  script << "lens " << c.k << "\nshow testroom\n";
+  // The lens's geometry against the boxes as authored: no tap areas.
+  script << "taparea off\nlens " << c.k << "\nshow testroom\n";
   std::vector<std::string> expected;
   std::vector<std::string> offScreen;
   std::vector<std::pair<std::string, std::string>> covered;  // node, what the overlay has there

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,112 @@ TEST_F(PickingTest, ScoreSumsGroupsOnEveryAncestor) {
   leaf->Add<Sprite>()->order = 2;
   leaf->Add<SortGroup>()->order = 1;
   EXPECT_EQ(PickScore(*leaf), 10 - 3 + 1 + 2);
+}
+
+// --- Tap areas: every control is hit within a finger's width of its centre.
+
+struct TapCase {
+  const char* what;
+  float x;             // the press, along the row of boxes at y = 0
+  const char* picked;  // "" for nothing
+};
+
+// A row of small controls with the phone-like panel under them. The ray
+// reaches the boxes at distance 10 and the tap area's half size is 0.5 there.
+class TapAreas : public PickingTest, public ::testing::WithParamInterface<TapCase> {
+ protected:
+  Node* Control(const std::string& name, float x, Vec2 size, int order, bool surface = false) {
+    HitBox* b = Box(name, {x, 0, 0}, size);
+    b->surface = surface;
+    b->GetNode()->Add<Sprite>()->order = order;
+    return b->GetNode();
+  }
+  void SetUp() override {
+    Control("panel", -3, {2, 2}, 1, true);  // a surface under "small": x -4 .. -2
+    Control("small", -3, {0.2f, 0.2f}, 5);
+    Control("lid", 0, {2, 2}, 9, true);  // a surface over "hidden"
+    Control("hidden", 0.9f, {0.2f, 0.2f}, 5);
+    Control("left", 3, {0.2f, 0.2f}, 5);
+    Control("right", 3.6f, {0.2f, 0.2f}, 5);
+    Control("door", 6.4f, {1, 1}, 0);  // x 5.9 .. 6.9, drawn lower than "near"
+    Control("near", 5.6f, {0.2f, 0.2f}, 5);
+    Control("table", 9, {0.2f, 0.2f}, 5, true);  // a surface: no tap area
+  }
+  Node* Pick(float x) {
+    return PickTop(RaycastAll(world, {{x, 0, -10}, {0, 0, 1}, std::nullopt, false, 0.05f}));
+  }
+};
+
+TEST_P(TapAreas, PressPicks) {
+  const TapCase& c = GetParam();
+  Node* n = Pick(c.x);
+  EXPECT_EQ(n ? n->Name() : "", c.picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TapAreas,
+    ::testing::Values(TapCase{"its_own_box", -3.05f, "small"},
+                      TapCase{"its_tap_area_over_a_lower_surface", -3.45f, "small"},
+                      TapCase{"the_surface_beyond_the_tap_area", -3.6f, "panel"},
+                      TapCase{"nothing_beyond_the_tap_area", 2.3f, ""},
+                      TapCase{"a_higher_surface_keeps_a_control_hidden", 0.9f, "lid"},
+                      TapCase{"a_higher_surface_keeps_the_tap_area_too", 0.6f, "lid"},
+                      TapCase{"overlapping_tap_areas_split_at_the_nearer_centre", 3.25f, "left"},
+                      TapCase{"the_other_side_of_the_split", 3.35f, "right"},
+                      TapCase{"a_control_box_drawn_lower_keeps_its_presses", 5.95f, "door"},
+                      TapCase{"the_tap_area_short_of_that_box", 5.85f, "near"},
+                      TapCase{"a_surface_has_no_tap_area", 9.3f, ""}),
+    [](const ::testing::TestParamInfo<TapCase>& p) { return std::string(p.param.what); });
+
+TEST_F(PickingTest, TapAreasGrowWithDistanceAndOnlyWhenAskedFor) {
+  Box("button", {0, 0, 0}, {0.2f, 0.2f});
+  Box("far button", {0, 5, 10}, {0.2f, 0.2f});
+  auto pick = [&](Vec2 at, float tap) {
+    Node* n = PickTop(RaycastAll(world, {{at.x, at.y, -10}, {0, 0, 1}, std::nullopt, false, tap}));
+    return n ? n->Name() : std::string();
+  };
+  EXPECT_EQ(pick({0.45f, 0.45f}, 0.05f), "button") << "a square, corners included";
+  EXPECT_EQ(pick({0.45f, 0}, 0), "") << "no tap area asked for";
+  EXPECT_EQ(pick({0.9f, 5}, 0.05f), "far button") << "twice as far, twice as large in the world";
+  EXPECT_EQ(pick({1.1f, 5}, 0.05f), "");
+}
+
+// The overlay's pick against the world's, through two cameras as the game has them.
+TEST_F(PickingTest, ScreenPickPutsTheOverlayFirstButNeverOverAWorldControlsBox) {
+  auto camera = [&](const char* name, const char* layer) {
+    Node* n = world.CreateNode(name);
+    n->localPosition = {0, 0, -10};
+    Camera* c = n->Add<Camera>();
+    c->layers = {layer};
+    return c;
+  };
+  Camera* ui = camera("ui", "UI");
+  Camera* scene = camera("scene", "Default");
+  Node* button = Box("button", {0, 0, 0}, {0.2f, 0.2f})->GetNode();
+  button->SetLayer(Layer::UI);
+  button->Add<Sprite>()->order = 1;
+  Box("door", {0.5f, 0, 0}, {0.4f, 0.4f});
+  Box("table", {-0.5f, 0, 0}, {0.4f, 0.4f})->surface = true;
+  // Above the button, a world door hidden under an overlay panel.
+  Box("hidden door", {0, 0.75f, 0}, {0.4f, 0.4f});
+  HitBox* panel = Box("panel", {0, 0.9f, 0}, {0.6f, 0.8f});
+  panel->surface = true;
+  panel->GetNode()->SetLayer(Layer::UI);
+  // The screen is 2 * 10 * tan(30 deg) = 11.55 units high at the boxes; a tap
+  // area is 44/360 of that: 1.41 across, 0.71 each way.
+  const float high = 20 * std::tan(30 * kDeg2Rad), wide = high * ui->aspect;
+  auto pick = [&](float x, float y = 0) {
+    ScreenPick p = PickScreen(world, ui, scene, 0, {0.5f + x / wide, 0.5f + y / high});
+    EXPECT_FALSE(p.ui && p.world);
+    return p.ui ? "ui " + p.ui->Name() : p.world ? "world " + p.world->Name() : std::string();
+  };
+  EXPECT_EQ(pick(0.05f), "ui button");
+  EXPECT_EQ(pick(0.5f), "world door") << "the door's own box keeps its presses";
+  EXPECT_EQ(pick(-0.5f), "ui button") << "a world surface yields to the overlay's tap area";
+  EXPECT_EQ(pick(0.8f), "world door") << "past the button's tap area, in the door's";
+  EXPECT_EQ(pick(1.3f), "");
+  EXPECT_EQ(pick(0, 0.6f), "ui button") << "over the overlay's panel the world is out of sight";
+  EXPECT_EQ(pick(0, 0.9f), "ui panel") << "past the button's tap area, the panel's own";
 }
 
 // --- Draw order: a sort group draws as one block among its siblings.

@@ -1,5 +1,7 @@
 #include "engine/render/lens.h"
 
+#include <algorithm>
+
 namespace eng {
 
 Vec2 LensSample(Vec2 p, float k) {
@@ -14,6 +16,11 @@ Vec2 LensOverscan(float k) {
   // half-widths from the centre.
   float a = 1.0f + k * 0.25f;
   return {a, a * a};
+}
+
+float LensStretch(Vec2 p, float k) {
+  float u = p.x - 0.5f, a = 1 + k * u * u;
+  return std::max({1 + 3 * k * u * u, a * a, 0.05f});
 }
 
 }  // namespace eng

@@ -79,6 +79,7 @@ void HitBox::Load(const FieldReader& r) {
   offset = r.V2("offset", {0, 0});
   enabled = r.Bool("enabled", true);
   trigger = r.Bool("trigger", false);
+  surface = r.Bool("surface", false);
 }
 
 void Camera::Load(const FieldReader& r) {

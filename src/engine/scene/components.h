@@ -62,6 +62,10 @@ class HitBox : public ComponentOf<HitBox> {
   Vec2 offset;
   bool enabled = true;
   bool trigger = false;  // set: never picked
+  // A surface under controls (a panel, a piece of furniture) rather than a
+  // control: picked like any box, but without a tap area of its own, and
+  // the tap areas of the controls drawn above it take presses from it.
+  bool surface = false;
 };
 
 class SortGroup : public ComponentOf<SortGroup> {

@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/scene/components.h"
+#include "engine/scene/picking.h"
 #include "engine/scene/world.h"
 #include "game/core/global.h"
 #include "game/core/object_controller.h"
@@ -54,14 +55,10 @@ void CameraController::Load(const eng::FieldReader& r) { fvel = r.Float("fvel", 
 
 void CameraController::Start() { Global::LevelStart(*this); }
 
-eng::Node* CameraController::PickOverlay(eng::Vec2 vp) const {
-  if (!Global::UICamera) return nullptr;
-  return Utils::FindTop(GetWorld(), Global::UICamera->ViewportPointToRay(vp), "UI");
-}
-
-eng::Node* CameraController::PickWorld(eng::Vec2 vp) const {
-  if (!Global::Camera) return nullptr;
-  return Utils::FindTop(GetWorld(), Global::Camera->ViewportPointToRay(Utils::Unproject(vp)), "Default");
+void CameraController::Pick(eng::Vec2 vp, eng::Node*& ui, eng::Node*& world) const {
+  eng::ScreenPick p = eng::PickScreen(GetWorld(), Global::UICamera, Global::Camera, Global::Lens, vp);
+  ui = p.ui;
+  world = p.world;
 }
 
 void CameraController::Update() {
@@ -80,9 +77,7 @@ void CameraController::Update() {
   // may be far from where it is by the time the frame runs.
   if (g.pressed) {
     pressMoved = false;
-    oclick = oclickui = nullptr;
-    oclickui = PickOverlay(g.presspos);
-    if (!oclickui) oclick = PickWorld(g.presspos);
+    Pick(g.presspos, oclickui, oclick);
   }
   // The phone sliding under a held finger (the code pad coming up as the
   // hatch is held shut, a message arriving) moves what the finger is on
@@ -117,15 +112,16 @@ void CameraController::Update() {
     return;
   }
   // The picks are made where the finger leaves the screen.
-  if (eng::Node* u = PickOverlay(vp)) {
+  eng::Node *u = nullptr, *w = nullptr;
+  Pick(vp, u, w);
+  if (u) {
     if (Global::Cell) Global::CP->Run(Global::Cell->Process(u).Kind("Process"));
     if (Global::Map) Global::CP->Run(Global::Map->Process(u).Kind("Process"));
     if (Global::DVR) Global::CP->Run(Global::DVR->Process(u).Kind("Process"));
     return;
   }
   if (inmap) return;
-  if (eng::Node* w = PickWorld(vp))
-    if (CurrentScene) Global::CP->Run(CurrentScene->Process(w).Kind("Process"));
+  if (w && CurrentScene) Global::CP->Run(CurrentScene->Process(w).Kind("Process"));
 }
 
 void CameraController::Flip(float dir) {

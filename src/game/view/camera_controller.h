@@ -61,10 +61,10 @@ class CameraController : public eng::ComponentOf<CameraController> {
   eng::Routine Storm();
 
  private:
-  // The top pickable node under a viewport point: the overlay's, or the
-  // world's through the lens.
-  eng::Node* PickOverlay(eng::Vec2 vp) const;
-  eng::Node* PickWorld(eng::Vec2 vp) const;
+  // The node a press at viewport point vp picks (eng::PickScreen, with the
+  // tap areas): on the overlay (ui) or, with none there, in the world
+  // through the lens.
+  void Pick(eng::Vec2 vp, eng::Node*& ui, eng::Node*& world) const;
 };
 
 }  // namespace game
