@@ -365,7 +365,7 @@ void HeadlessDriver::AddMemory(nlohmann::json& fields) {
 
 void HeadlessDriver::SoakStep(SoakWatch& watch) {
   Step();
-  watch.Frame(now_, game::Hooks().State(host_.GetWorld()));
+  if (watch.Looks(now_)) watch.Frame(now_, game::Hooks().State(host_.GetWorld()));
   SoakFaults(watch);
 }
 

@@ -85,7 +85,7 @@ void SoakWatch::Answered(double time) {
 }
 
 void SoakWatch::Frame(double time, const nlohmann::json& state) {
-  if (time < nextLook_) return;
+  if (!Looks(time)) return;
   nextLook_ = time + 0.25;
   bool off = false;
   for (Flag& f : flags_) {

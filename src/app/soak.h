@@ -61,7 +61,9 @@ class SoakWatch {
   // with no answer is a fault.
   static constexpr int kUnansweredTaps = 5;
 
-  // `state`: the driver's state fields, looked at a few times a second.
+  // Whether Frame looks at the state at this time (a few times a second).
+  bool Looks(double time) const { return time >= nextLook_; }
+  // `state`: the driver's state fields.
   void Frame(double time, const nlohmann::json& state);
   void Event(double time, const std::string& ev, const nlohmann::json& fields);
   void Tapped(double time, const std::string& node);

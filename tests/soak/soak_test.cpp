@@ -94,6 +94,10 @@ TEST_P(Soak, RandomPlayFindsNoFault) {
     ASSERT_EQ(summary.size(), 1u);
     EXPECT_GT(summary[0]["actions"].get<int>(), int(SoakSeconds() / 4));
     EXPECT_GE(summary[0]["scenes"].size(), 2u) << "the play went somewhere";
+    std::string scenes;
+    for (const json& n : summary[0]["scenes"]) scenes += " " + n.get<std::string>();
+    std::printf("soak %s seed %d: %d actions, %zu nights ended, scenes:%s\n", c.name, seed,
+                summary[0]["actions"].get<int>(), EventsOf(r, "end").size(), scenes.c_str());
 
     // The progress written is the progress the next launch finds.
     int level = 1, date = 1;
