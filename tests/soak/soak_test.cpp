@@ -1,6 +1,7 @@
 // Seeded random play of the shipped game through the built binary: taps and
 // holds on whatever is tappable, taps anywhere and flings, on 4:3, 16:9 and
-// 21:9 screens, from a first launch and with the story and survival open. A
+// 21:9 screens at 30, 60 and 90 frames a second, from a first launch and
+// with the story and survival open. A
 // run must end without a crash or a sanitizer report, without a fault of the
 // soak's watch (input off or a turn or fade for more than 20 s, taps that
 // nothing answers, progress going back), and the next launch must find the
@@ -44,6 +45,7 @@ int SoakSeeds() {
 struct SoakCase {
   const char* name;
   const char* size;
+  int fps;
   int seed;
   const char* prefs;  // at launch, or null for a first launch
 };
@@ -80,11 +82,12 @@ TEST_P(Soak, RandomPlayFindsNoFault) {
     fs::path replay = run / "soak.jsonl";
     char script[64];
     std::snprintf(script, sizeof script, "skip\nsoak %g\n", SoakSeconds());
-    BinaryRun r = testing_support::RunBinary(
-        run,
-        {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", std::to_string(seed), "--size",
-         c.size, "--data", (run / "data").string(), "--record", replay.string()},
-        std::string(script));
+    BinaryRun r =
+        testing_support::RunBinary(run,
+                                   {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed",
+                                    std::to_string(seed), "--fps", std::to_string(c.fps), "--size", c.size,
+                                    "--data", (run / "data").string(), "--record", replay.string()},
+                                   std::string(script));
     // A crash or a sanitizer report: the recording, cut short where it
     // happened, is its replay.
     ASSERT_EQ(r.exitCode, 0) << "seed " << seed << "; replay " << replay << "\n" << r.errors;
@@ -124,10 +127,10 @@ TEST_P(Soak, RandomPlayFindsNoFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, Soak,
-    ::testing::Values(SoakCase{"first_launch_4x3", "1024x768", 1, nullptr},
-                      SoakCase{"story_open_16x9", "1600x900", 2,
+    ::testing::Values(SoakCase{"first_launch_4x3", "1024x768", 30, 1, nullptr},
+                      SoakCase{"story_open_16x9", "1600x900", 60, 2,
                                R"({"level": 7, "survival": 1, "survivalfirst": 1})"},
-                      SoakCase{"survival_21x9", "2520x1080", 3,
+                      SoakCase{"survival_21x9", "2520x1080", 90, 3,
                                R"({"level": 7, "survival": 1, "survivalfirst": 1, "date": 20})"}),
     [](const auto& p) { return std::string(p.param.name); });
 
