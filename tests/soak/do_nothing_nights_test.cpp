@@ -43,7 +43,13 @@ state
 wait 385
 state
 )";
-  testing_support::BinaryRun r = Launch(script, n.seed);
+  // At 30 frames a second: half the frames of a phone's 60 for the same
+  // night, which must end the same way.
+  testing_support::BinaryRun r = testing_support::RunBinary(
+      dir,
+      {"--headless", "--no-draw", "--assets", NW_ASSETS_DIR, "--seed", std::to_string(n.seed), "--fps", "30",
+       "--size", "1600x900", "--data", (dir / "data").string()},
+      script);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   std::vector<json> s = EventsOf(r, "state");
   ASSERT_EQ(s.size(), 2u);
