@@ -19,7 +19,7 @@ echo "== host build: resource folder and the probe binary ($host)"
 if [ ! -f "$host/build.ninja" ]; then
   cmake -S "$repo" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$host" --target nightwatch
+cmake --build "$host" --target nightwatch nw_manifest
 
 echo "== web program ($web/cmake)"
 if [ ! -f "$web/cmake/build.ninja" ]; then
@@ -31,9 +31,15 @@ echo "== site ($site)"
 rm -rf "$site"
 mkdir -p "$site"
 cp "$web/cmake/src/nightwatch.js" "$web/cmake/src/nightwatch.wasm" "$site/"
-cp "$repo/web/index.html" "$repo/web/loader.js" "$site/"
+cp "$repo/web/index.html" "$repo/web/loader.js" "$repo/web/manifest.webmanifest" "$site/"
 python3 "$repo/web/pack_resources.py" --assets "$host/assets" --out "$site" --packager "$packager" \
   --probe-binary "$host/src/nightwatch" --probe-script "$repo/web/menu_probe.txt" \
   --road-script "$repo/web/road_probe.txt" \
   --page-files index.html loader.js
+# The installed app's icons, from the game's pictures.
+python3 "$repo/web/make_icons.py" --art "$repo/art" --render "$repo/tools/art/render_picture.sh" \
+  --tools "$(command -v rsvg-convert)" "$(command -v pngquant)" "$(command -v convert)" "$(command -v advpng)" \
+  --out "$site/icons"
+# Last: the list of every file of the site and the service worker that keeps them.
+python3 "$repo/web/offline.py" --site "$site" --lister "$host/tools/manifest/nw_manifest"
 echo "built $site"

@@ -19,5 +19,7 @@ cd "$repo/tests/web"
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
 echo "== browser test on $url"
 # Every browser test file; the replay test plays its recording with the
-# desktop build's binary.
-NW_WEB_URL=$url NW_HOST_BUILD=${NW_HOST_BUILD:-$repo/build} node --test --test-concurrency=1 ./*.test.mjs
+# desktop build's binary, the offline test lists a changed copy of the site
+# with its nw_manifest.
+NW_WEB_URL=$url NW_WEB_SITE=$site NW_HOST_BUILD=${NW_HOST_BUILD:-$repo/build} \
+  node --test --test-concurrency=1 ./*.test.mjs

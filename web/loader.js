@@ -64,6 +64,23 @@
   }
   document.addEventListener('touchend', fullScreen, true);
 
+  // Offline play: once the page has every file of the build, the service
+  // worker (sw.js) keeps them all for later visits, and stores a newer
+  // build whole before it takes over; see sw.js. Browsers keep workers to
+  // secure pages (https, or this machine: --lan pages play online only).
+  var workers = window.isSecureContext && navigator.serviceWorker;
+
+  function keepOffline() {
+    if (!workers) return;
+    workers.register('sw.js').then(function() {
+      return workers.ready;
+    }).then(function() {
+      console.log('web: playable offline');
+    }).catch(function(error) {
+      console.log('web: not playable offline (' + (error && error.message) + ')');
+    });
+  }
+
   function fail(message, error) {
     if (error) console.error('loader: ' + (error.stack || error));
     loading.style.display = '';
@@ -212,6 +229,7 @@
         if (done === bundle.packages.length) {
           later.classList.add('done');
           console.log('web: all resources arrived');
+          keepOffline();
         }
         next();
       }, function(error) {

@@ -19,6 +19,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".data": "application/octet-stream",
         ".json": "application/json",
+        ".webmanifest": "application/manifest+json",
     }
 
     def end_headers(self):
