@@ -4,7 +4,7 @@
 // Chromium (the median of several fresh loads), next to the same browser's
 // floor: a blank page's first WebGL frame.
 //   node bench/web_bench.mjs SITE_DIR URL [RUNS]
-import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -25,8 +25,10 @@ const median = (xs) => {
 
 // The build's files; each download also exists as name.gz, which is what a
 // browser with DecompressionStream fetches (menu-files.txt is a build record).
-const files = readdirSync(site).filter((name) => !name.endsWith('.gz') && name !== 'menu-files.txt'
-  && statSync(join(site, name)).isFile());
+// The installed app's icons are in icons/.
+const icons = existsSync(join(site, 'icons')) ? readdirSync(join(site, 'icons')).map((name) => `icons/${name}`) : [];
+const files = [...readdirSync(site), ...icons]
+  .filter((name) => !name.endsWith('.gz') && name !== 'menu-files.txt' && statSync(join(site, name)).isFile());
 const size = {};
 for (const name of files) {
   const bytes = readFileSync(join(site, name));
@@ -43,11 +45,15 @@ const bundle = JSON.parse(readFileSync(join(site, 'bundle.json'), 'utf8'));
 const page = ['index.html', 'loader.js', 'bundle.json'];
 const program = ['nightwatch.js', 'nightwatch.wasm'];
 const beforeMenu = [...page, ...bundle.first];
-const everything = [...beforeMenu, ...bundle.later];
+// What the service worker keeps beyond the page's downloads: the app's
+// manifest and icons, and the worker itself (the site's list is not kept).
+const offline = files.filter((name) => name === 'manifest.webmanifest' || name === 'sw.js' || name.startsWith('icons/'));
+const everything = [...beforeMenu, ...bundle.later, ...offline];
 
 console.log('web bundle (raw / gzip -9):');
 for (const name of files.sort()) console.log(`  ${name.padEnd(18)} ${kb(size[name].raw).padStart(10)} ${kb(size[name].gzip).padStart(10)}`);
 console.log(`  ${'all'.padEnd(18)} ${kb(sum(everything, 'raw')).padStart(10)} ${kb(sum(everything, 'gzip')).padStart(10)}   (budget 5 MB compressed)`);
+console.log(`  ${'offline extras'.padEnd(18)} ${kb(sum(offline, 'raw')).padStart(10)} ${kb(sum(offline, 'gzip')).padStart(10)}   (${offline.join(', ')})`);
 console.log(`  ${'program'.padEnd(18)} ${kb(sum(program, 'raw')).padStart(10)} ${kb(sum(program, 'gzip')).padStart(10)}   (budget 1.5 MB raw)`);
 console.log(`before the menu is interactive: ${kb(sum(beforeMenu, 'raw'))} raw, ${kb(sum(beforeMenu, 'gzip'))} gzip`
   + ` (${beforeMenu.join(', ')}; budget 1.5 MB); menu package ${bundle.menuFiles} files, rest ${bundle.restFiles}`);

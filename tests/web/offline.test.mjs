@@ -247,3 +247,32 @@ test('a new build is stored whole beside the old and replaces it on the next vis
   assert.deepEqual(mismatched, []);
   assert.ok((await caches(game))[newCache].includes('loader.js'));
 });
+
+// Files changed after the listing: each case alone fails the install.
+const SPOILED = [
+  ['a file whose bytes differ from its list', 'icons/icon-512.png',
+    (root) => writeFileSync(join(root, 'icons', 'icon-512.png'), readFileSync(join(root, 'icons', 'icon-192.png')))],
+  ['a file that is not served (404)', 'menu-files.txt', (root) => rmSync(join(root, 'menu-files.txt'))],
+];
+
+for (const [what, file, spoil] of SPOILED) {
+  test(`a build with ${what} is never kept`, { timeout: 120000 }, async () => {
+    const { root, url } = await serveCopy();
+    spoil(root);
+    context = await browser.newContext(PHONE);
+    // A light page of the site registers the worker as the game's page does
+    // once it has every package; the game itself has no part in this. (The
+    // browser asks such a page for the site's favicon.ico, which it has not.)
+    await context.route(/\/favicon\.ico$/, (route) => route.fulfill({ status: 204 }));
+    const game = await open(new URL('manifest.webmanifest', url).href);
+    // The install fails: no worker takes over, and nothing wrong is stored.
+    const outcome = await game.evaluate(() => navigator.serviceWorker.register('sw.js').then((r) => new Promise((resolve) => {
+      const worker = r.installing || r.waiting || r.active;
+      const settled = () => ['redundant', 'activated'].includes(worker.state);
+      if (settled()) resolve(worker.state);
+      worker.addEventListener('statechange', () => { if (settled()) resolve(worker.state); });
+    })));
+    assert.equal(outcome, 'redundant', 'the build was kept');
+    for (const files of Object.values(await caches(game))) assert.ok(!files.includes(file), `${file} was kept`);
+  });
+}
