@@ -72,7 +72,11 @@
 
   function keepOffline() {
     if (!workers) return;
-    workers.register('sw.js').then(function() {
+    var kept = Boolean(workers.controller);
+    workers.register('sw.js').then(function(registration) {
+      // A page of a kept build looks for a newer one now, while the
+      // browser's own look after a visit may wait until the worker idles.
+      if (kept) registration.update().catch(function() {});
       return workers.ready;
     }).then(function() {
       console.log('web: playable offline');

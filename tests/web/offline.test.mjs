@@ -57,6 +57,13 @@ function allFromWorker(seen) {
   assert.deepEqual(seen.failed, [], 'requests failed');
 }
 
+// A wait in the page that fails with what it waited for after a minute.
+function within(promise, what, ms = 60000) {
+  let timer;
+  const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`still waiting: ${what}`)), ms); });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 async function open(url) {
   const game = await GamePage.open(context, url);
   pages.push(game);
@@ -201,10 +208,10 @@ test('a new build is stored whole beside the old and replaces it on the next vis
   game.lines = [];
   await game.page.reload();
   await game.firstFrame();
-  await game.evaluate((name) => navigator.serviceWorker.getRegistration().then((r) => new Promise((resolve) => {
+  await within(game.evaluate((name) => navigator.serviceWorker.getRegistration().then((r) => new Promise((resolve) => {
     const look = async () => (!r.installing && !r.waiting && (await self.caches.has(name)) ? resolve() : setTimeout(look, 50));
     look();
-  })), newCache);
+  })), newCache), 'the new build taking over');
   assert.deepEqual(Object.keys(await caches(game)).sort(), [oldCache, newCache].sort());
   await game.line(/^web: all resources arrived$/, 60000);
   assert.equal(await secondBuild(game), false);
@@ -230,7 +237,7 @@ test('a new build is stored whole beside the old and replaces it on the next vis
   await other.close();
   await game.page.reload();
   await game.firstFrame();
-  await cachesBecome(game, [newCache]);
+  await within(cachesBecome(game, [newCache]), 'the old build deleted');
 
   // What the cache holds is the new list's files, byte for byte.
   const mismatched = await game.evaluate(async ([name, files]) => {
@@ -266,12 +273,12 @@ for (const [what, file, spoil] of SPOILED) {
     await context.route(/\/favicon\.ico$/, (route) => route.fulfill({ status: 204 }));
     const game = await open(new URL('manifest.webmanifest', url).href);
     // The install fails: no worker takes over, and nothing wrong is stored.
-    const outcome = await game.evaluate(() => navigator.serviceWorker.register('sw.js').then((r) => new Promise((resolve) => {
+    const outcome = await within(game.evaluate(() => navigator.serviceWorker.register('sw.js').then((r) => new Promise((resolve) => {
       const worker = r.installing || r.waiting || r.active;
       const settled = () => ['redundant', 'activated'].includes(worker.state);
       if (settled()) resolve(worker.state);
       worker.addEventListener('statechange', () => { if (settled()) resolve(worker.state); });
-    })));
+    }))), 'the install ending');
     assert.equal(outcome, 'redundant', 'the build was kept');
     for (const files of Object.values(await caches(game))) assert.ok(!files.includes(file), `${file} was kept`);
   });
