@@ -25,9 +25,12 @@ GameHost::GameHost(const Options& options, eng::Renderer& renderer, eng::AudioBa
   eng::AtlasOptions textures;
   textures.releaseOwnPixels = true;
   frameRenderer_ = std::make_unique<eng::FrameRenderer>(renderer_, textures);
-  world_->SetSceneSource([&registry](const std::string& name) {
+  sceneFiles_ = std::make_unique<eng::SceneFileCache>(
+      [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
+  world_->SetSceneSource([this, &registry](const std::string& name) {
     eng::SceneLoader loader(registry,
                             [](const std::string& path) { return eng::GlobalAssets().ReadText(path); });
+    loader.cache = sceneFiles_.get();
     return loader.Load("Scenes/" + name);
   });
   world_->onSceneLoaded = [this](const std::string& name) {
@@ -59,7 +62,12 @@ bool GameHost::Start() {
   return true;
 }
 
+void GameHost::PrepareScene(const std::string& name) { sceneFiles_->Prepare("Scenes/" + name); }
+
 void GameHost::Frame(const eng::FrameInput& input, double dt) {
+  // About a tenth of the largest level's text a frame.
+  constexpr std::size_t kSceneBytesPerFrame = 48 * 1024;
+  if (sceneFiles_->Pending()) sceneFiles_->Step(kSceneBytesPerFrame);
   auto& in = eng::Input();
   in.pointer = input.pointer;
   in.width = input.width;

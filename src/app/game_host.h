@@ -20,6 +20,10 @@ class GameHost {
   ~GameHost();
   // Loads the first scene; false when it cannot be loaded.
   bool Start();
+  // Reads and parses the application scene's files ahead, a frame's share
+  // in each frame from now on, so that its load only builds it.
+  void PrepareScene(const std::string& name);
+  const eng::SceneFileCache& SceneFiles() const { return *sceneFiles_; }
   void Frame(const eng::FrameInput& input, double dt);
   eng::World& GetWorld() { return *world_; }
   eng::Renderer& GetRenderer() { return renderer_; }
@@ -32,6 +36,7 @@ class GameHost {
   eng::Renderer& renderer_;
   eng::AudioBackend& audio_;
   std::unique_ptr<eng::World> world_;
+  std::unique_ptr<eng::SceneFileCache> sceneFiles_;
   std::unique_ptr<eng::FrameRenderer> frameRenderer_;
   std::string failure_;
   bool camerasFitted_ = false;

@@ -28,6 +28,7 @@
 #include "app/screen_points.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/web/browser_image_decoder.h"
 #include "engine/platform/web/idb_prefs_storage.h"
 #include "engine/platform/web/web_browser.h"
 #include "engine/scene/components.h"
@@ -157,6 +158,18 @@ EMSCRIPTEN_KEEPALIVE const char* nw_test_state() {
   out = s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return out.c_str();
 }
+// How the start went: pictures decoded in the program and by the browser,
+// scene files that loads took ready-parsed.
+EMSCRIPTEN_KEEPALIVE const char* nw_test_start() {
+  static std::string out;
+  const eng::Assets& assets = eng::GlobalAssets();
+  out = nlohmann::json{{"decodedHere", assets.DecodedHere()},
+                       {"decodedByBrowser", assets.DecodedByDecoder()},
+                       {"sceneFilesAhead", Web().host ? Web().host->SceneFiles().TakenCount() : 0}}
+            .dump();
+  return out.c_str();
+}
+
 // Sets the night clock, as the driver's `clock S`; "" or the reason it cannot.
 EMSCRIPTEN_KEEPALIVE const char* nw_test_clock(double seconds) {
   static std::string out;
@@ -171,6 +184,67 @@ EMSCRIPTEN_KEEPALIVE const char* nw_test_clock(double seconds) {
 }
 }
 
+namespace {
+
+bool WebFrame(const eng::FrameInput& in, double dt) {
+  app::GameHost& host = *Web().host;
+  // Sprites whose pictures the browser has decoded since the last frame take them.
+  if (eng::web::BrowserImageDecoder::TakeArrivals()) {
+    eng::World& world = host.GetWorld();
+    for (eng::Node* root : {world.SceneRoot(), world.KeepRoot()})
+      if (root) eng::LoadMissingPictures(*root);
+  }
+  if (Web().recording) Web().recording->Frame(in, dt, eng::web::AudioState() != "suspended");
+  host.Frame(in, dt);
+  Web().platform->SetHoldOnPause(game::NightUnderWay(host.GetWorld()));
+  TracePointer(in);
+  if (!host.Failed()) return true;
+  eng::web::NotifyFailure(host.Failure());
+  return false;
+}
+
+// The start's steps after main's, each a task of its own: the sound
+// output and the host, the manifest, the first scene, then the frames once
+// the renderer's shaders are ready.
+void StartFrames(void*) {
+  WebGame& w = Web();
+  if (!w.platform->Prepare()) {
+    emscripten_async_call(StartFrames, nullptr, 16);
+    return;
+  }
+  w.platform->Run(&WebFrame);
+}
+
+void StartGame() {
+  WebGame& web = Web();
+  eng::SetLanguageOverride(eng::ChooseLanguage(web.platform->Language()));
+  eng::Log("web: language " + *eng::LanguageOverride());
+  game::Device().setKeepAwake = [](bool on) { Web().platform->SetKeepAwake(on); };
+  game::Device().setTargetFps = [](int fps) { Web().platform->SetTargetFps(fps); };
+  web.host =
+      std::make_unique<app::GameHost>(app::Options{}, web.platform->GetRenderer(), web.platform->GetAudio());
+  if (eng::web::QueryHas("record")) StartRecording(web.platform->Width(), web.platform->Height());
+  emscripten_async_call(
+      [](void*) {
+        eng::GlobalAssets().ReadManifest();
+        emscripten_async_call(
+            [](void*) {
+              WebGame& w = Web();
+              if (!w.host->Start()) {
+                eng::web::NotifyFailure(w.host->Failure());
+                return;
+              }
+              // Read while the opening plays.
+              w.host->PrepareScene("Level");
+              emscripten_async_call(StartFrames, nullptr, 0);
+            },
+            nullptr, 0);
+      },
+      nullptr, 0);
+}
+
+}  // namespace
+
 int main() {
   eng::SetLogSink([](const std::string& line) { eng::web::ConsoleLog(line); });
   if (eng::web::QueryHas("trace")) TraceToConsole();
@@ -184,33 +258,19 @@ int main() {
   });
   eng::SetGlobalPrefs(std::move(prefs));
 
+  // Pictures are decoded by the browser, off this thread.
+  static eng::web::BrowserImageDecoder decoder;
+  eng::GlobalAssets().SetImageDecoder(&decoder);
+  // The start is a few steps, each a task of the page's own, so that the
+  // page is never held for long: the WebGL context and the shaders handed
+  // to the browser here, then the steps of StartGame.
   WebGame& web = Web();
   web.platform = eng::MakeWebPlatform({});
   if (!web.platform) {
     eng::web::NotifyFailure("this browser cannot show WebGL 1");
     return app::kExitGameFailed;
   }
-  eng::SetLanguageOverride(eng::ChooseLanguage(web.platform->Language()));
-  eng::Log("web: language " + *eng::LanguageOverride());
-  game::Device().setKeepAwake = [](bool on) { Web().platform->SetKeepAwake(on); };
-  game::Device().setTargetFps = [](int fps) { Web().platform->SetTargetFps(fps); };
-  web.host =
-      std::make_unique<app::GameHost>(app::Options{}, web.platform->GetRenderer(), web.platform->GetAudio());
-  if (eng::web::QueryHas("record")) StartRecording(web.platform->Width(), web.platform->Height());
-  if (!web.host->Start()) {
-    eng::web::NotifyFailure(web.host->Failure());
-    return app::kExitGameFailed;
-  }
-  web.platform->Run([](const eng::FrameInput& in, double dt) {
-    app::GameHost& host = *Web().host;
-    if (Web().recording) Web().recording->Frame(in, dt, eng::web::AudioState() != "suspended");
-    host.Frame(in, dt);
-    Web().platform->SetHoldOnPause(game::NightUnderWay(host.GetWorld()));
-    TracePointer(in);
-    if (!host.Failed()) return true;
-    eng::web::NotifyFailure(host.Failure());
-    return false;
-  });
+  emscripten_async_call([](void*) { StartGame(); }, nullptr, 0);
   return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,61 @@ TEST_F(AssetsTest, SpritesPickUpPicturesThatArriveLater) {
   EXPECT_EQ(LoadMissingPictures(root), 0u) << "a loaded picture is not loaded again";
   EXPECT_EQ(log_.size(), 1u) << "a picture still missing is reported once";
   GlobalAssets().SetRoot(previous);
+}
+
+// A decoder elsewhere (the browser's): the picture is nothing, and no fault,
+// while it works; its pixels once done; and a picture it fails on, or refuses
+// to take, is decoded here as without it, a broken one reported as ever.
+TEST_F(AssetsTest, PicturesGoToTheDecoderAndComeBackInALaterFrame) {
+  struct FakeDecoder : ImageDecoder {
+    std::map<std::string, Bytes> started;
+    std::set<std::string> done, failed, refused;
+    bool Start(const std::string& file, const Bytes& bytes) override {
+      if (refused.contains(file)) return false;
+      started[file] = bytes;
+      return true;
+    }
+    State Take(const std::string& file, std::shared_ptr<Image>& image) override {
+      if (failed.contains(file)) return State::kFailed;
+      if (!done.contains(file)) return State::kPending;
+      image = std::make_shared<Image>();
+      image->width = image->height = 1;
+      image->rgba = {5, 6, 7, 255};  // not what the file holds: came from here
+      return State::kDone;
+    }
+  } decoder;
+  Bytes one = {1, 2, 3, 4};
+  for (const char* name : {"a", "b", "c"}) Put(std::string("Pictures/") + name + ".png", MakePng(1, 1, one));
+  Put("Pictures/broken.png", "not a picture");
+  assets_.SetImageDecoder(&decoder);
+  decoder.refused.insert("Pictures/c");
+
+  EXPECT_EQ(assets_.LoadImage("Pictures/a"), nullptr);
+  EXPECT_EQ(assets_.LoadImage("Pictures/a"), nullptr) << "still under way";
+  EXPECT_EQ(decoder.started.size(), 1u) << "handed over once";
+  EXPECT_EQ(decoder.started["Pictures/a"], MakePng(1, 1, one));
+  EXPECT_EQ(assets_.DecodingCount(), 1u);
+  decoder.done.insert("Pictures/a");
+  std::shared_ptr<const Image> a = assets_.LoadImage("Pictures/a");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->rgba, (Bytes{5, 6, 7, 255}));
+  EXPECT_EQ(assets_.LoadImage("Pictures/a"), a) << "kept as a picture decoded here is";
+  EXPECT_EQ(assets_.DecodingCount(), 0u);
+
+  EXPECT_EQ(assets_.LoadImage("Pictures/b"), nullptr);
+  decoder.failed.insert("Pictures/b");
+  ASSERT_TRUE(assets_.LoadImage("Pictures/b"));
+  EXPECT_EQ(assets_.LoadImage("Pictures/b")->rgba, one) << "decoded here after the decoder failed";
+  EXPECT_EQ(assets_.LoadImage("Pictures/c")->rgba, one) << "decoded here at once when refused";
+
+  EXPECT_EQ(assets_.LoadImage("Pictures/broken"), nullptr);
+  decoder.failed.insert("Pictures/broken");
+  EXPECT_EQ(assets_.LoadImage("Pictures/broken"), nullptr);
+  EXPECT_EQ(assets_.LoadImage("Pictures/broken"), nullptr);
+  EXPECT_EQ(log_.size(), 1u) << "the broken picture reported once, nothing else";
+  EXPECT_EQ(assets_.DecodedByDecoder(), 1u);
+  EXPECT_EQ(assets_.DecodedHere(), 2u);
+  assets_.SetImageDecoder(nullptr);
 }
 
 }  // namespace

@@ -316,5 +316,54 @@ TEST_F(SceneLoaderTest, RegisteredGameTypesAreCreatedByTheirName) {
   EXPECT_TRUE(loader->InertTypes().empty());
 }
 
+// Files parsed ahead, a share a step: a load built from them equals one that
+// reads them itself, each prepared file serves one load, and a file that
+// cannot be parsed ahead is left for the load, which reports it as ever.
+TEST_F(SceneLoaderTest, FilesParsedAheadBuildTheSameTreeOnce) {
+  files["Scenes/main"] = R"({ "name": "main", "children": [
+    { "include": "Scenes/room", "name": "room_1", "pos": [5, 0, 0] }, { "include": "Scenes/broken" } ] })";
+  files["Scenes/room"] = R"({ "name": "room", "children": [ { "include": "Scenes/lamp" } ] })";
+  files["Scenes/lamp"] = R"({ "name": "lamp", "components": [ { "type": "HitBox", "size": [2, 3] } ] })";
+  files["Scenes/broken"] = R"({ "name": )";
+  int reads = 0;
+  SceneFileCache cache([&](const std::string& p) -> std::optional<std::string> {
+    ++reads;
+    auto it = files.find(p);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  });
+  cache.Prepare("Scenes/main");
+  EXPECT_TRUE(cache.Step(1)) << "one file a step at this budget: its includes are left";
+  EXPECT_EQ(reads, 1);
+  while (cache.Step(1)) {
+  }
+  EXPECT_EQ(reads, 4) << "each file read once, includes found as parsed";
+  EXPECT_EQ(cache.ParsedCount(), 3u) << "the broken file is not kept";
+
+  auto read = [this](const std::string& p) -> std::optional<std::string> {
+    auto it = files.find(p);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  };
+  SceneLoader ahead(registry, read);
+  ahead.cache = &cache;
+  files["Scenes/lamp"] = R"({ "name": "changed" })";  // read now, the load would see this
+  auto built = ahead.Load("Scenes/main");
+  ASSERT_TRUE(built);
+  ASSERT_EQ(ChildNames(*built), (std::vector<std::string>{"room_1"}));
+  ASSERT_EQ(ChildNames(*built->Child(0)), (std::vector<std::string>{"lamp"})) << "built from the parsed file";
+  EXPECT_EQ(built->Child(0)->Child(0)->Get<HitBox>()->size, (Vec2{2, 3}));
+  EXPECT_EQ(built->Child(0)->localPosition, (Vec3{5, 0, 0}));
+  ASSERT_EQ(ahead.Errors().size(), 1u);
+  EXPECT_NE(ahead.Errors()[0].find("Scenes/broken"), std::string::npos) << ahead.Errors()[0];
+  EXPECT_EQ(cache.TakenCount(), 3u);
+  EXPECT_EQ(cache.ParsedCount(), 0u);
+
+  ahead.cache = &cache;
+  auto again = ahead.Load("Scenes/main");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Child(0)->Child(0)->Name(), "changed") << "a second load reads the files itself";
+}
+
 }  // namespace
 }  // namespace eng

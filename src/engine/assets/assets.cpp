@@ -19,6 +19,7 @@ void Assets::SetRoot(fs::path root) {
   manifestRead_ = false;
   arriving_.reset();
   wanted_.clear();
+  decoding_.clear();
 }
 
 const Manifest* Assets::GetManifest() {
@@ -171,13 +172,37 @@ std::shared_ptr<const Image> Assets::LoadImage(std::string_view path) {
     if (it->second->HasPixels() || it->second.use_count() > 1) return it->second;
     images_.erase(it);  // its texture is gone with its last holder: decoded again below
   }
-  std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path);
-  if (!bytes) return nullptr;
-  std::string error;
-  std::shared_ptr<const Image> image = DecodeImage(bytes->data(), bytes->size(), &error);
+  std::shared_ptr<const Image> image;
+  bool handOver = decoder_ != nullptr;
+  if (decoder_) {
+    if (auto it = decoding_.find(path); it != decoding_.end()) {
+      handOver = false;
+      std::shared_ptr<Image> decoded;
+      ImageDecoder::State state = decoder_->Take(*it, decoded);
+      if (state == ImageDecoder::State::kPending) return nullptr;
+      decoding_.erase(it);
+      if (state == ImageDecoder::State::kDone && decoded && decoded->width > 0 && decoded->height > 0 &&
+          decoded->rgba.size() == std::size_t(decoded->width) * std::size_t(decoded->height) * 4) {
+        image = std::move(decoded);
+        ++decodedByDecoder_;
+      }
+      // One the decoder failed on is decoded below, which reports what is wrong with it.
+    }
+  }
   if (!image) {
-    Report(path, "not a picture (" + error + ")");
-    return nullptr;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path);
+    if (!bytes) return nullptr;
+    if (handOver && decoder_->Start(std::string(path), *bytes)) {
+      decoding_.emplace(path);
+      return nullptr;
+    }
+    std::string error;
+    image = DecodeImage(bytes->data(), bytes->size(), &error);
+    if (!image) {
+      Report(path, "not a picture (" + error + ")");
+      return nullptr;
+    }
+    ++decodedHere_;
   }
   images_.emplace(std::string(path), image);
   return image;

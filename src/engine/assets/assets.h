@@ -20,6 +20,20 @@
 
 namespace eng {
 
+// Decodes pictures elsewhere than in the caller's frame (a browser's own
+// decoders, off its main thread). Start takes a file's bytes; a later Take
+// gives back what became of them.
+class ImageDecoder {
+ public:
+  enum class State { kPending, kDone, kFailed };
+  virtual ~ImageDecoder() = default;
+  // False when this decoder cannot take the file: it is then decoded at once.
+  virtual bool Start(const std::string& file, const std::vector<std::uint8_t>& bytes) = 0;
+  // kPending while under way; kDone once with the pixels in image (the
+  // decoder then forgets the file); kFailed once.
+  virtual State Take(const std::string& file, std::shared_ptr<Image>& image) = 0;
+};
+
 class Assets {
  public:
   // In lookup order, after the exact path.
@@ -53,12 +67,27 @@ class Assets {
   // The arriving assets looked up since the previous call, in the order first asked.
   std::vector<std::string> TakeWanted();
 
+  // Reads the folder's manifest now rather than at the first file's read.
+  void ReadManifest() { GetManifest(); }
+
   // Decoded once and shared until ReleaseUnused finds no one else holding it.
   // A picture whose pixels went to a texture is shared as it is while someone
   // holds it (its texture lives as long), and decoded anew once nobody does.
+  // With a decoder set, a picture not yet decoded is null while the decoder
+  // works (no authoring fault: ask again in a later frame); one the decoder
+  // fails on is decoded here, so a bad file is reported as before.
   std::shared_ptr<const Image> LoadImage(std::string_view path);
   // LoadImage would answer at once, without reading or decoding a file.
   bool HasImage(std::string_view path) const;
+  // Not owned; null decodes every picture at once, here.
+  void SetImageDecoder(ImageDecoder* decoder) { decoder_ = decoder; }
+  // The picture is with the decoder, not yet taken back.
+  bool IsDecoding(std::string_view path) const { return decoding_.find(path) != decoding_.end(); }
+  // Pictures handed to the decoder and not yet taken back; pictures decoded
+  // here and by the decoder so far.
+  std::size_t DecodingCount() const { return decoding_.size(); }
+  std::size_t DecodedHere() const { return decodedHere_; }
+  std::size_t DecodedByDecoder() const { return decodedByDecoder_; }
   // Drops cached pictures that only the cache refers to; returns how many.
   std::size_t ReleaseUnused();
   std::size_t CachedImageCount() const { return images_.size(); }
@@ -82,6 +111,9 @@ class Assets {
   bool manifestRead_ = false;
   std::optional<std::set<std::string, std::less<>>> arriving_;  // read on first use
   std::vector<std::string> wanted_;
+  ImageDecoder* decoder_ = nullptr;
+  std::set<std::string, std::less<>> decoding_;
+  std::size_t decodedHere_ = 0, decodedByDecoder_ = 0;
 };
 
 // The application's resource folder (--assets, or the one beside the binary).

@@ -70,6 +70,11 @@ class Platform {
   // the player taps the platform's prompt to go on, not merely until the page
   // or window is back. Platforms without such a prompt ignore it.
   virtual void SetHoldOnPause(bool on) { (void)on; }
+  // Start-up work that a platform spreads over several calls, each short:
+  // call until true before Run. (The browser's renderer compiles its shaders
+  // meanwhile, without holding the page; until then it serves for all but
+  // drawing.)
+  virtual bool Prepare() { return true; }
 };
 
 std::unique_ptr<Platform> MakeDesktopPlatform(const PlatformOptions& options);  // platform/sdl

@@ -7,6 +7,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/particles.h"
 
 namespace eng {
 
@@ -59,10 +60,14 @@ void Sprite::Awake() {
 std::size_t LoadMissingPictures(Node& root) {
   std::size_t loaded = 0;
   for (auto& c : root.Components()) {
-    auto* sprite = As<Sprite>(c.get());
-    if (!sprite || sprite->picture || sprite->picturePath.empty()) continue;
-    sprite->picture = GlobalAssets().LoadImage(sprite->picturePath);
-    if (sprite->picture) ++loaded;
+    if (auto* sprite = As<Sprite>(c.get()); sprite && !sprite->picture && !sprite->picturePath.empty()) {
+      sprite->picture = GlobalAssets().LoadImage(sprite->picturePath);
+      if (sprite->picture) ++loaded;
+    } else if (auto* effect = As<Particles>(c.get());
+               effect && !effect->picture && !effect->picturePath.empty()) {
+      effect->picture = GlobalAssets().LoadImage(effect->picturePath);
+      if (effect->picture) ++loaded;
+    }
   }
   for (auto& child : root.Children()) loaded += LoadMissingPictures(*child);
   return loaded;

@@ -41,10 +41,11 @@ class Sprite : public ComponentOf<Sprite> {
   Vec2 DrawnSize() const;
 };
 
-// Tries again to load every sprite's picture named in the data that was
-// missing when the sprite woke, in the subtree (active or not): the resource
-// folder can gain files while the game runs (the browser page fetches most of
-// it in the background). Returns how many pictures were loaded.
+// Tries again to load every sprite's and particle effect's picture named in
+// the data that was missing when it woke, in the subtree (active or not): the
+// resource folder can gain files while the game runs (the browser page
+// fetches most of it in the background), and a picture handed to a decoder
+// comes back in a later frame. Returns how many pictures were loaded.
 std::size_t LoadMissingPictures(Node& root);
 
 // A flat-colour or sprite material with a colour property ("_Color").

@@ -23,6 +23,14 @@ std::unique_ptr<Node> SceneLoader::Include(const std::string& path, Layer inheri
     Error(includeStack_.back() + ": includes " + path + ", which includes itself");
     return nullptr;
   }
+  if (cache) {
+    if (std::shared_ptr<const json> parsed = cache->Take(path)) {
+      includeStack_.push_back(path);
+      auto node = BuildFile(*parsed, path, inherited);
+      includeStack_.pop_back();
+      return node;
+    }
+  }
   auto text = read_(path);
   if (!text) {
     Error(path + ": scene file not found" +
@@ -63,6 +71,10 @@ std::unique_ptr<Node> SceneLoader::Parse(const std::string& text, const std::str
     Error(file + ": " + LineColumn(text, e.byte) + ": not valid JSON");
     return nullptr;
   }
+  return BuildFile(j, file, inherited);
+}
+
+std::unique_ptr<Node> SceneLoader::BuildFile(const json& j, const std::string& file, Layer inherited) {
   try {
     return Build(j, file, "", inherited);
   } catch (const LoadError& e) {
@@ -156,6 +168,44 @@ std::unique_ptr<Node> SceneLoader::Build(const json& j, const std::string& file,
   if (r.Has("rot")) node->SetLocalEuler(r.V3("rot", {}));
   node->localScale = r.V3("scale", node->localScale);
   return node;
+}
+
+void SceneFileCache::Prepare(const std::string& path) {
+  if (seen_.insert(path).second) queue_.push_back(path);
+}
+
+bool SceneFileCache::Step(std::size_t bytes) {
+  std::size_t done = 0;
+  while (!queue_.empty() && done < bytes) {
+    std::string path = queue_.front();
+    queue_.erase(queue_.begin());
+    std::optional<std::string> text = read_(path);
+    if (!text) continue;
+    done += text->size();
+    auto j = std::make_shared<json>(json::parse(*text, nullptr, false));
+    if (j->is_discarded()) continue;
+    QueueIncludes(*j, 0);
+    parsed_[path] = std::move(j);
+  }
+  return !queue_.empty();
+}
+
+void SceneFileCache::QueueIncludes(const json& j, int depth) {
+  if (depth >= SceneLoader::kMaxDepth) return;
+  if (j.is_object()) {
+    if (auto it = j.find("include"); it != j.end() && it->is_string()) Prepare(it->get<std::string>());
+    if (auto it = j.find("children"); it != j.end())
+      for (const json& child : *it) QueueIncludes(child, depth + 1);
+  }
+}
+
+std::shared_ptr<const json> SceneFileCache::Take(const std::string& path) {
+  auto it = parsed_.find(path);
+  if (it == parsed_.end()) return nullptr;
+  std::shared_ptr<const json> j = std::move(it->second);
+  parsed_.erase(it);
+  ++taken_;
+  return j;
 }
 
 }  // namespace eng

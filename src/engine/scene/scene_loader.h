@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,6 +15,8 @@
 #include "engine/scene/node.h"
 
 namespace eng {
+
+class SceneFileCache;
 
 class SceneLoader {
  public:
@@ -32,10 +35,14 @@ class SceneLoader {
   const std::set<std::string>& InertTypes() const { return inert_; }
   // Also log each error and each new inert type as it happens.
   bool logErrors = true;
+  // Files parsed ahead of the load (not owned; may be null): each is taken
+  // from there once, instead of being read and parsed now.
+  SceneFileCache* cache = nullptr;
 
  private:
   std::unique_ptr<Node> Include(const std::string& path, Layer inherited);
   std::unique_ptr<Node> Parse(const std::string& text, const std::string& file, Layer inherited);
+  std::unique_ptr<Node> BuildFile(const nlohmann::json& j, const std::string& file, Layer inherited);
   std::unique_ptr<Node> Build(const nlohmann::json& j, const std::string& file, const std::string& place,
                               Layer inherited);
   void Error(const std::string& msg);
@@ -55,6 +62,37 @@ class SceneLoader {
   static constexpr int kMaxDepth = 128;
   static constexpr int kMaxNodes = 100000;
   std::set<std::string> inert_;
+};
+
+// Scene files read and parsed ahead of the load that needs them, a little at
+// a time (a frame's worth), so that the load itself only builds nodes: a
+// level of many files is then no long stall of its own. Each parsed file is
+// handed to a load once and then forgotten; a file that cannot be read or
+// parsed here is left for the load, which reports it as ever.
+class SceneFileCache {
+ public:
+  explicit SceneFileCache(SceneLoader::ReadText read) : read_(std::move(read)) {}
+
+  // Queues the file at path and, once it is parsed, the files it includes.
+  void Prepare(const std::string& path);
+  // Reads and parses queued files until at least `bytes` of text have been
+  // parsed or none is left; true while files are left.
+  bool Step(std::size_t bytes);
+  bool Pending() const { return !queue_.empty(); }
+  // The parsed file, handed over once; null when it was not prepared.
+  std::shared_ptr<const nlohmann::json> Take(const std::string& path);
+  // Files parsed and not yet taken; files taken by loads so far.
+  std::size_t ParsedCount() const { return parsed_.size(); }
+  std::size_t TakenCount() const { return taken_; }
+
+ private:
+  void QueueIncludes(const nlohmann::json& j, int depth);
+
+  SceneLoader::ReadText read_;
+  std::vector<std::string> queue_;
+  std::set<std::string> seen_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> parsed_;
+  std::size_t taken_ = 0;
 };
 
 }  // namespace eng

@@ -55,8 +55,10 @@ bool LoadAhead(SceneController& s, std::size_t budget) {
       spent += sprite->picture->rgba.size();
       eng::UploadAhead(sprite->picture);
     }
-    // On its way: the lookup has asked for it first; it is tried again next frame.
-    if (!sprite->picture && assets.IsArriving(oc->resource)) waiting = true;
+    // On its way, or being decoded by the browser: the lookup has asked for
+    // it first; it is tried again next frame.
+    if (!sprite->picture && (assets.IsArriving(oc->resource) || assets.IsDecoding(oc->resource)))
+      waiting = true;
   }
   return !waiting;
 }

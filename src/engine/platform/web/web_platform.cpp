@@ -19,17 +19,27 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/frame_clock.h"
 #include "engine/platform/sdl/pointer_tracker.h"
+#include "engine/platform/web/browser_image_decoder.h"
 #include "engine/platform/web/web_browser.h"
 #include "engine/prefs/global_prefs.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 
 namespace eng {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// The art is drawn for 1920 x 1080; a phone's full device resolution would
-// cost fill rate and battery for detail the pictures do not have.
-constexpr double kMaxBackingWidth = 1920, kMaxBackingHeight = 1080;
+// The canvas draws at the screen's own pixels up to this many: a 6.1-inch
+// phone held sideways (844 x 390 CSS pixels at 3 device pixels each, 2532 x
+// 1170) draws at its full size, so labels and edges are not scaled up. A frame
+// shades about 2.3 times the screen before any sprite (the lens's target with
+// its overscan, then the post pass) and up to 3 times with them: 9 million
+// pixels, 0.53 billion a second at 60 frames, within what the GPUs of the
+// phones with such screens fill. Larger screens (tablets, desktop monitors;
+// a 2732 x 2048 tablet has 5.6 million pixels, 4K 8.3 million) are drawn at
+// this many and scaled up: their GPUs are seldom faster than a phone's, and
+// the pictures have no more detail to show.
+constexpr double kMaxBackingPixels = 3.0e6;
 
 class WebPlatform final : public Platform {
  public:
@@ -37,7 +47,7 @@ class WebPlatform final : public Platform {
     if (instance_ == this) instance_ = nullptr;
     if (context_ > 0) {
       emscripten_webgl_make_context_current(context_);
-      renderer_.reset();
+      start_.reset();
       emscripten_webgl_destroy_context(context_);
     }
   }
@@ -58,15 +68,10 @@ class WebPlatform final : public Platform {
       return false;
     }
     emscripten_webgl_make_context_current(context_);
+    gl::SetParallelCompile(emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile"));
     UpdateSize();
     resized_ = false;  // the first frame lays out for the screen anyway
-    renderer_ = MakeGlRenderer();
-    if (!renderer_) return false;
-    audio_ = MakeOpenAlAudio();
-    if (!audio_) {
-      Log("web: no audio output, running silent");
-      audio_ = MakeHeadlessAudio();
-    }
+    start_ = StartGlRenderer();
     Listen();
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
@@ -77,8 +82,33 @@ class WebPlatform final : public Platform {
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  Renderer& GetRenderer() override { return *renderer_; }
-  AudioBackend& GetAudio() override { return *audio_; }
+  // The shaders go to the browser with the context and are checked here
+  // once it has compiled them: KHR_parallel_shader_compile says when; where
+  // a browser cannot say, the start's other steps have given it time. The
+  // page never waits on the compiler, which runs in the GPU process.
+  bool Prepare() override {
+    if (shadersChecked_) return true;
+    if (gl::ParallelCompile() && !start_->Done() && ++calls_ < kMaxShaderCalls) return false;
+    shadersChecked_ = true;
+    if (!start_->Finish()) web::NotifyFailure("this browser cannot draw the game with WebGL 1");
+    return true;
+  }
+
+  Renderer& GetRenderer() override { return start_->Get(); }
+
+  // Made at the first call, a task after the context's: starting Web Audio
+  // takes a while of its own.
+  AudioBackend& GetAudio() override {
+    if (!audio_) {
+      audio_ = MakeOpenAlAudio();
+      if (!audio_) {
+        Log("web: no audio output, running silent");
+        audio_ = MakeHeadlessAudio();
+      }
+      audio_->SetPaused(paused_);
+    }
+    return *audio_;
+  }
   std::string Language() const override { return LanguageFromLocale(web::BrowserLanguage()); }
   void SetKeepAwake(bool on) override { web::KeepScreenAwake(on); }
 
@@ -92,10 +122,12 @@ class WebPlatform final : public Platform {
   // destructors and keeps that stack's memory, so what main() holds stays
   // alive.
   void Run(FrameFn frame) override {
+    while (!Prepare()) {
+    }
     frame_ = std::move(frame);
     clock_.Resume();
     paused_ = Paused();
-    audio_->SetPaused(paused_);
+    GetAudio().SetPaused(paused_);
     running_ = true;
     emscripten_set_main_loop_arg(&WebPlatform::StepThunk, this, 0, true);
   }
@@ -136,7 +168,8 @@ class WebPlatform final : public Platform {
       FlushStorage();
       return;
     }
-    if (!firstFrame_) {
+    // The loading screen stays until the first frame shows its pictures.
+    if (!firstFrame_ && web::BrowserImageDecoder::UnderWay() == 0) {
       firstFrame_ = true;
       web::NotifyFirstFrame();
     }
@@ -209,15 +242,14 @@ class WebPlatform final : public Platform {
   }
 
   // The canvas's backing store follows its CSS size times the device's pixel
-  // ratio, capped at the size the art is drawn for.
+  // ratio, down to the pixel cap above (never below one pixel per CSS pixel).
   void UpdateSize() {
     double cssW = 0, cssH = 0;
     if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 ||
         cssH < 1)
       return;
     double scale = emscripten_get_device_pixel_ratio();
-    scale =
-        std::min({scale, std::max(kMaxBackingWidth / cssW, 1.0), std::max(kMaxBackingHeight / cssH, 1.0)});
+    scale = std::min(scale, std::max(std::sqrt(kMaxBackingPixels / (cssW * cssH)), 1.0));
     int w = std::max(1, int(std::lround(cssW * scale)));
     int h = std::max(1, int(std::lround(cssH * scale)));
     if (w != width_ || h != height_) {
@@ -350,7 +382,12 @@ class WebPlatform final : public Platform {
   }
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<GlRendererStart> start_;
+  bool shadersChecked_ = false;
+  int calls_ = 0;
+  // Where the browser tells when the shaders are compiled, calls to Prepare
+  // at most before the check waits for them.
+  static constexpr int kMaxShaderCalls = 300;
   std::unique_ptr<AudioBackend> audio_;
   FrameFn frame_;
   PointerTracker pointer_;

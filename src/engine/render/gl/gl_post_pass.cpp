@@ -20,18 +20,46 @@ constexpr int kGrainFrames = 1024;
 
 }  // namespace
 
-PostPass::PostPass() {
+PostPass::PostPass(bool defer) {
   for (int night = 0; night < 2; ++night)
-    for (int flash = 0; flash < 2; ++flash)
-      if (!Build(variants_[night][flash][0], night, flash, false)) return;
+    for (int flash = 0; flash < 2; ++flash) pending_[night][flash] = Start(night, flash, false);
   const GLfloat quad[] = {0, 0, 1, 0, 0, 1, 1, 1};
   glGenBuffers(1, &quadBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-  ok_ = true;
+  if (!defer) Finish();
+}
+
+bool PostPass::Done() const {
+  for (const auto& byNight : pending_)
+    for (const PendingProgram& p : byNight)
+      if (!ProgramDone(p)) return false;
+  return true;
+}
+
+void PostPass::Finish() {
+  bool ok = true;
+  for (int night = 0; night < 2; ++night)
+    for (int flash = 0; flash < 2; ++flash) {
+      PendingProgram& p = pending_[night][flash];
+      if (!p.program) continue;
+      if (ok) {
+        ok = Finish(variants_[night][flash][0], p);
+      } else {
+        std::string ignored;
+        if (GLuint name = FinishProgram(p, ignored)) glDeleteProgram(name);
+      }
+    }
+  ok_ = ok;
 }
 
 PostPass::~PostPass() {
+  for (auto& byNight : pending_)
+    for (PendingProgram& p : byNight)
+      if (p.program) {
+        std::string ignored;
+        if (GLuint name = FinishProgram(p, ignored)) glDeleteProgram(name);
+      }
   for (auto& byNight : variants_)
     for (auto& byFlash : byNight)
       for (Variant& v : byFlash)
@@ -39,10 +67,19 @@ PostPass::~PostPass() {
   if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
 }
 
-bool PostPass::Build(Variant& v, bool night, bool flash, bool bounded) {
+PendingProgram PostPass::Start(bool night, bool flash, bool bounded) {
   std::string defines = std::string(night ? "#define NIGHT\n" : "") + (flash ? "#define FLASH\n" : "") +
                         (bounded ? "#define BOUNDED\n" : "");
-  v.program = BuildProgram(kPostVertexShader, defines + kPostFragmentShader, {{0, "a_pos"}}, error_);
+  return StartProgram(kPostVertexShader, defines + kPostFragmentShader, {{0, "a_pos"}});
+}
+
+bool PostPass::Build(Variant& v, bool night, bool flash, bool bounded) {
+  PendingProgram pending = Start(night, flash, bounded);
+  return Finish(v, pending);
+}
+
+bool PostPass::Finish(Variant& v, PendingProgram& pending) {
+  v.program = FinishProgram(pending, error_);
   if (!v.program) return false;
   auto at = [&v](const char* name) { return glGetUniformLocation(v.program, name); };
   v.k = at("u_k");

@@ -19,48 +19,72 @@ std::string ProgramLog(GLuint program) {
   return log;
 }
 
-GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+GLuint CompileStage(GLenum stage, const std::string& source) {
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + ShaderLog(shader);
-    glDeleteShader(shader);
-    return 0;
-  }
   return shader;
 }
 
+// GL_COMPLETION_STATUS_KHR, of KHR_parallel_shader_compile.
+constexpr GLenum kCompletionStatus = 0x91B1;
+bool g_parallel = false;
+
 }  // namespace
+
+void SetParallelCompile(bool on) { g_parallel = on; }
+bool ParallelCompile() { return g_parallel; }
+
+PendingProgram StartProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                            const AttributeBindings& attributes) {
+  PendingProgram p;
+  p.vertex = CompileStage(GL_VERTEX_SHADER, vertexSource);
+  p.fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource);
+  p.program = glCreateProgram();
+  glAttachShader(p.program, p.vertex);
+  glAttachShader(p.program, p.fragment);
+  for (const auto& [location, name] : attributes) glBindAttribLocation(p.program, location, name);
+  glLinkProgram(p.program);
+  return p;
+}
+
+bool ProgramDone(const PendingProgram& pending) {
+  if (!g_parallel || !pending.program) return true;
+  GLint done = GL_TRUE;
+  glGetProgramiv(pending.program, kCompletionStatus, &done);
+  return done == GL_TRUE;
+}
+
+GLuint FinishProgram(PendingProgram& pending, std::string& error) {
+  GLuint program = pending.program;
+  GLint ok = GL_FALSE;
+  if (program) glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    // Which stage failed, or else the link itself.
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(pending.vertex, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+      error = "vertex shader: " + ShaderLog(pending.vertex);
+    } else {
+      glGetShaderiv(pending.fragment, GL_COMPILE_STATUS, &compiled);
+      error = compiled != GL_TRUE ? "fragment shader: " + ShaderLog(pending.fragment)
+                                  : "link: " + (program ? ProgramLog(program) : std::string());
+    }
+    if (program) glDeleteProgram(program);
+    program = 0;
+  }
+  // The program keeps the compiled stages; the shader objects can go now.
+  glDeleteShader(pending.vertex);
+  glDeleteShader(pending.fragment);
+  pending = {};
+  return program;
+}
 
 GLuint BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
                     const AttributeBindings& attributes, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-  if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  for (const auto& [location, name] : attributes) glBindAttribLocation(program, location, name);
-  glLinkProgram(program);
-  // The program keeps the compiled stages; the shader objects can go now.
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    error = "link: " + ProgramLog(program);
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
+  PendingProgram pending = StartProgram(vertexSource, fragmentSource, attributes);
+  return FinishProgram(pending, error);
 }
 
 }  // namespace eng::gl

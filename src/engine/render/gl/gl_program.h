@@ -18,4 +18,22 @@ using AttributeBindings = std::vector<std::pair<GLuint, const char*>>;
 GLuint BuildProgram(const std::string& vertexSource, const std::string& fragmentSource,
                     const AttributeBindings& attributes, std::string& error);
 
+// The same in two steps. Drivers (and a browser's GPU process) compile and
+// link in the background; the first question about the result waits for
+// them. StartProgram hands the stages over and links without asking;
+// FinishProgram asks, and returns the program or 0 with error filled. The
+// stages are freed either way.
+struct PendingProgram {
+  GLuint program = 0, vertex = 0, fragment = 0;
+};
+PendingProgram StartProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                            const AttributeBindings& attributes);
+GLuint FinishProgram(PendingProgram& pending, std::string& error);
+// Whether the driver has finished with the program, where it can tell
+// without waiting (KHR_parallel_shader_compile, once the context has it
+// enabled and SetParallelCompile says so); true where it cannot tell.
+bool ProgramDone(const PendingProgram& pending);
+void SetParallelCompile(bool on);
+bool ParallelCompile();
+
 }  // namespace eng::gl

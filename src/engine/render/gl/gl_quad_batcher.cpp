@@ -56,17 +56,10 @@ std::uint8_t ToByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 2
 
 }  // namespace
 
-QuadBatcher::QuadBatcher() {
+QuadBatcher::QuadBatcher(bool defer) {
   const AttributeBindings attributes = {{kPos, "a_pos"}, {kUv, "a_uv"}, {kColor, "a_color"}};
   const char* fragments[kMaterials] = {kSpriteShader, kFlatShader};
-  for (int m = 0; m < kMaterials; ++m) {
-    Program& p = programs_[m];
-    p.name = BuildProgram(kVertexShader, fragments[m], attributes, error_);
-    if (!p.name) return;
-    p.viewProj = glGetUniformLocation(p.name, "u_viewProj");
-    glUseProgram(p.name);
-    glUniform1i(glGetUniformLocation(p.name, "u_texture"), 0);
-  }
+  for (int m = 0; m < kMaterials; ++m) pending_[m] = StartProgram(kVertexShader, fragments[m], attributes);
 
   std::vector<GLushort> indices(std::size_t(kMaxQuadsPerCall) * 6);
   for (int q = 0; q < kMaxQuadsPerCall; ++q) {
@@ -85,9 +78,45 @@ QuadBatcher::QuadBatcher() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
                GL_STATIC_DRAW);
   glGenBuffers(1, &vertexBuffer_);
+  if (!defer) Finish();
+}
+
+bool QuadBatcher::Done() const {
+  return std::all_of(std::begin(pending_), std::end(pending_),
+                     [](const PendingProgram& p) { return ProgramDone(p); });
+}
+
+void QuadBatcher::Finish() {
+  bool ok = true;
+  for (int m = 0; m < kMaterials; ++m) {
+    if (!pending_[m].program) continue;
+    std::string error;
+    GLuint name = FinishProgram(pending_[m], error);
+    if (!name) {
+      if (ok) error_ = error;
+      ok = false;
+      continue;
+    }
+    Program& p = programs_[m];
+    p.name = name;
+    p.viewProj = glGetUniformLocation(p.name, "u_viewProj");
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "u_texture"), 0);
+  }
+  if (ok) return;
+  for (Program& p : programs_)
+    if (p.name) {
+      glDeleteProgram(p.name);
+      p.name = 0;
+    }
 }
 
 QuadBatcher::~QuadBatcher() {
+  for (PendingProgram& p : pending_)
+    if (p.program) {
+      std::string ignored;
+      if (GLuint name = FinishProgram(p, ignored)) glDeleteProgram(name);
+    }
   for (const Program& p : programs_)
     if (p.name) glDeleteProgram(p.name);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);

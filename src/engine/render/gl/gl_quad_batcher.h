@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_texture_table.h"
 #include "engine/render/renderer.h"
 
@@ -19,12 +20,17 @@ namespace eng::gl {
 
 class QuadBatcher {
  public:
-  QuadBatcher();  // needs a current context
+  // Needs a current context. The shaders are handed to the driver here and
+  // checked by Finish (at once unless deferred).
+  explicit QuadBatcher(bool defer = false);
   ~QuadBatcher();
   QuadBatcher(const QuadBatcher&) = delete;
   QuadBatcher& operator=(const QuadBatcher&) = delete;
 
   bool Ok() const { return programs_[kMaterials - 1].name != 0; }
+  // Whether the driver is done with the shaders, where it can tell.
+  bool Done() const;
+  void Finish();
   const std::string& Error() const { return error_; }
   // Into the bound framebuffer and viewport, blended over what is there.
   void Draw(const DrawList& list, const TextureTable& textures, RenderStats& stats);
@@ -52,6 +58,7 @@ class QuadBatcher {
 
   std::string error_;
   Program programs_[kMaterials];
+  PendingProgram pending_[kMaterials];
   GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
   std::size_t bufferBytes_ = 0;
   std::vector<Vertex> vertices_;

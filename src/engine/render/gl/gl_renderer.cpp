@@ -20,12 +20,19 @@ constexpr int kMaxTargetSide = 2048;
 
 class GlRenderer final : public Renderer {
  public:
-  explicit GlRenderer(const GlRendererOptions& options) : options_(options) {
+  GlRenderer(const GlRendererOptions& options, bool defer)
+      : options_(options), batcher_(defer), post_(defer) {
     GLint maxTexture = 0, maxViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
     maxSide_ = std::min({int(maxTexture), int(maxViewport[0]), int(maxViewport[1])});
     targetCap_ = std::min(kMaxTargetSide, maxSide_);
+  }
+
+  bool ShadersDone() const { return batcher_.Done() && post_.Done(); }
+  void FinishShaders() {
+    batcher_.Finish();
+    post_.Finish();
   }
 
   bool Ok() const {
@@ -128,9 +135,29 @@ class GlRenderer final : public Renderer {
 }  // namespace
 
 std::unique_ptr<Renderer> MakeGlRenderer(const GlRendererOptions& options) {
-  auto renderer = std::make_unique<GlRenderer>(options);
+  auto renderer = std::make_unique<GlRenderer>(options, false);
   if (!renderer->Ok()) return nullptr;
   return renderer;
+}
+
+namespace {
+class Start final : public GlRendererStart {
+ public:
+  explicit Start(const GlRendererOptions& options) : renderer_(std::make_unique<GlRenderer>(options, true)) {}
+  Renderer& Get() override { return *renderer_; }
+  bool Done() override { return renderer_->ShadersDone(); }
+  bool Finish() override {
+    renderer_->FinishShaders();
+    return renderer_->Ok();
+  }
+
+ private:
+  std::unique_ptr<GlRenderer> renderer_;
+};
+}  // namespace
+
+std::unique_ptr<GlRendererStart> StartGlRenderer(const GlRendererOptions& options) {
+  return std::make_unique<Start>(options);
 }
 
 }  // namespace eng

@@ -25,7 +25,7 @@ GLuint MakeTexture(int width, int height, bool smooth) {
   return name;
 }
 
-void ClearErrors() {
+[[maybe_unused]] void ClearErrors() {
   while (glGetError() != GL_NO_ERROR) {
   }
 }
@@ -66,15 +66,25 @@ bool TextureTable::Upload(int x, int y, int width, int height, const std::uint8_
   return opaque;
 }
 
+// Errors are asked for only where a texture's storage is allocated, the one
+// call that fails on a sound program (out of memory): each glGetError waits
+// for the GPU to finish all that was queued before it, and asking after every
+// upload made a scene's first frame wait on each picture in turn. WebGL
+// never asks: there each is a round trip to the browser's GPU process, and
+// running out of memory loses the context (which the web platform handles).
 TextureId TextureTable::Create(int width, int height, const std::uint8_t* rgba, bool smooth) {
   if (width <= 0 || height <= 0 || !rgba || width > maxSize_ || height > maxSize_) return 0;
-  ClearErrors();  // so the check below sees only this upload
+#ifdef __EMSCRIPTEN__
   GLuint name = MakeTexture(width, height, smooth);
-  bool opaque = Upload(0, 0, width, height, rgba);
+#else
+  ClearErrors();  // so the check below sees only this allocation
+  GLuint name = MakeTexture(width, height, smooth);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &name);
     return 0;
   }
+#endif
+  bool opaque = Upload(0, 0, width, height, rgba);
   entries_.push_back({name, opaque, width, height});
   bytes_ += std::size_t(width) * std::size_t(height) * 4;
   return TextureId(entries_.size() - 1);
@@ -85,10 +95,8 @@ bool TextureTable::Update(TextureId id, int x, int y, int width, int height, con
   Entry& e = entries_[id];
   if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > e.width - width || y > e.height - height)
     return false;
-  ClearErrors();
   glBindTexture(GL_TEXTURE_2D, e.name);
   bool opaque = Upload(x, y, width, height, rgba);
-  if (glGetError() != GL_NO_ERROR) return false;
   // The rest of the texture is unknown here, so a block can only take
   // opacity away.
   e.opaque = e.opaque && opaque;
