@@ -53,6 +53,12 @@ TEXT_CHALK = [0.92, 0.88, 0.8, 1]
 DOOR_Y = GROUND + 1.225        # centre of a 2.45-high door standing on the walk
 PASSAGE_Y = GROUND + 1.6       # centre of a passage's light (its ground line is 1.6 below)
 PLATE_Y = 0.45                 # room plates above the doors
+# Signs a player reads are sized so that their words stand at least 8 CSS
+# pixels high on an 844 x 390 phone (tests/locations/label_size_test.cpp).
+PLATE_W, PLATE_H = 1.5, 0.46   # a room plate, and its label's box
+PLATE_BOX = [1.3, 0.34]
+SIGN_W, SIGN_H = 2.45, 0.58    # a plank sign to another part of the yard, and its label's box
+SIGN_BOX = [2.15, 0.38]
 LOCK_Y = 0.2                   # lock lamps on the canopy posts beside the doors
 
 
@@ -173,11 +179,11 @@ def center_front():
         for lx in (-w * 0.35, w * 0.35):
             svg.box(x + lx - 0.03, ROOF + 0.28, x + lx + 0.03, 2.2, "#0c1222")
     sc.board(svg, -3.0, 2.5, 2.7, 0.72, frame="#ff4f9a", core="#ffe0ee")
-    sc.board(svg, 3.0, 2.38, 2.4, 0.48, frame="#ff3a3a", core="#ffe0e0")
+    sc.board(svg, 3.0, 2.38, 2.6, 0.56, frame="#ff3a3a", core="#ffe0e0")
     sc.wall(svg, -4.95, 4.95)
     for x in (-3.85, 3.85):
         sc.door_niche(svg, x)
-        sc.plate(svg, x, PLATE_Y, w=0.95)
+        sc.plate(svg, x, PLATE_Y, w=PLATE_W, h=PLATE_H)
     sc.window(svg, -1.95, -0.3, 1.4, 1.2, "tv", seed=2)
     sc.window(svg, 1.95, -0.3, 1.4, 1.2, "shadow", seed=1)
     props.bin_body(svg, -0.6, GROUND)
@@ -207,15 +213,15 @@ def center_front():
         picture("kryshka", (-0.6, GROUND + 0.99), "bin_lid", O_LID, box=[0.86, 0.26]),
         picture("light_extra2", (0.0, 2.3), "street_light", O_LIGHT, pivot=[0.5, 0.8417]),
         eyes("evileyes", 6.1, 2.25, 0.8),
-        label("label_plate_2", (-3.85, PLATE_Y), "room_2", [0.82, 0.2], TEXT_BRASS),
-        label("label_plate_1", (3.85, PLATE_Y), "room_1", [0.82, 0.2], TEXT_BRASS),
+        label("label_plate_2", (-3.85, PLATE_Y), "room_2", PLATE_BOX, TEXT_BRASS),
+        label("label_plate_1", (3.85, PLATE_Y), "room_1", PLATE_BOX, TEXT_BRASS),
         label("label_roofsign", (-3.0, 2.5), "motelsign", [2.1, 0.44], TEXT_PINK),
-        label("label_vacancy", (3.0, 2.38), "vacancy", [1.9, 0.28], TEXT_RED),
-        label("label_way_east", (-5.85, 1.45), "motel_right", [1.35, 0.22], TEXT_WARM),
-        label("label_way_west", (5.85, 1.45), "motel_left", [1.35, 0.22], TEXT_WARM),
+        label("label_vacancy", (3.0, 2.38), "vacancy", [2.1, 0.35], TEXT_RED),
+        label("label_way_east", (-5.85, 1.45), "motel_right", SIGN_BOX, TEXT_WARM),
+        label("label_way_west", (5.85, 1.45), "motel_left", SIGN_BOX, TEXT_WARM),
     ]
     for x in (-5.85, 5.85):
-        sc.wood_sign(svg, x, 1.45, 1.6, 0.36)
+        sc.wood_sign(svg, x, 1.45, SIGN_W, SIGN_H)
     return svg, nodes
 
 
@@ -230,8 +236,8 @@ def center_back():
         sc.wall(svg, x0, x1)
     sc.door_niche(svg, -2.5)
     sc.door_niche(svg, 2.5)
-    sc.plate(svg, -2.5, PLATE_Y, w=0.95)
-    sc.plate(svg, 2.5, PLATE_Y, w=0.95)
+    sc.plate(svg, -2.5, PLATE_Y, w=PLATE_W, h=PLATE_H)
+    sc.plate(svg, 2.5, PLATE_Y, w=PLATE_W, h=PLATE_H)
     sc.window(svg, -4.3, -0.3, 1.4, 1.2, "dark", seed=4)
     sc.window(svg, 4.3, -0.3, 1.4, 1.2, "warm", seed=5)
     sc.window(svg, -7.7, -0.3, 1.0, 1.2, "dark", seed=6)
@@ -249,7 +255,7 @@ def center_back():
         sc.reflection(svg, x, w, c, k)
     sc.puddle(svg, -1.6, -3.4, 1.0, 0.14)
     sc.puddle(svg, 2.9, -4.0, 1.5, 0.22)
-    sc.wood_sign(svg, 0.0, 1.45, 1.7, 0.38)
+    sc.wood_sign(svg, 0.0, 1.45, SIGN_W, SIGN_H)
     nodes = common("center_back") + [
         door("door_room_3", -2.5),
         door("door_room_4", 2.5),
@@ -257,9 +263,9 @@ def center_back():
         lock_lamp("room_4", 1.55),
         passage("door_motel_polyana", 0.0),
         eyes("evileyes", 0.15, 2.15, 0.75),
-        label("label_plate_3", (-2.5, PLATE_Y), "room_3", [0.82, 0.2], TEXT_BRASS),
-        label("label_plate_4", (2.5, PLATE_Y), "room_4", [0.82, 0.2], TEXT_BRASS),
-        label("label_way_clearing", (0.0, 1.45), "motel_polyana", [1.4, 0.24], TEXT_WARM),
+        label("label_plate_3", (-2.5, PLATE_Y), "room_3", PLATE_BOX, TEXT_BRASS),
+        label("label_plate_4", (2.5, PLATE_Y), "room_4", PLATE_BOX, TEXT_BRASS),
+        label("label_way_clearing", (0.0, 1.45), "motel_polyana", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 
@@ -295,8 +301,8 @@ def left_front():
     sc.wall(svg, -4.95, 3.6, color="#2a3450")
     sc.door_niche(svg, -3.5)
     sc.door_niche(svg, 0.3)
-    sc.plate(svg, -3.5, PLATE_Y, w=1.1)
-    sc.plate(svg, 0.3, PLATE_Y, w=1.1)
+    sc.plate(svg, -3.5, PLATE_Y, w=1.7, h=PLATE_H)
+    sc.plate(svg, 0.3, PLATE_Y, w=1.7, h=PLATE_H)
     office_window(svg, 2.2, -0.4, 2.0, 1.3)
     # the bulb's bracket; its light is a sprite
     svg.rect(-1.84, 0.86, 0.18, 0.12, "#2a3040")
@@ -315,7 +321,7 @@ def left_front():
         sc.reflection(svg, x, w, c, k)
     sc.puddle(svg, -0.8, -3.6, 1.3, 0.18)
     sc.puddle(svg, 4.3, -4.2, 1.5, 0.2, tint="#5a2a4a")
-    sc.wood_sign(svg, -5.85, 1.45, 1.6, 0.36)
+    sc.wood_sign(svg, -5.85, 1.45, SIGN_W, SIGN_H)
     nodes = common("left_front") + [
         passage("door_motel_center", -5.85),
         door("door_room_storage", -3.5, "door_storage"),
@@ -326,9 +332,9 @@ def left_front():
         picture("light_title", (4.45, 2.57), "neon_title", O_LIGHT),
         eyes("evileyes", 5.6, -0.55, 0.9),
         label("label_title", (4.45, 2.57), "motelsign", [2.5, 0.6], TEXT_PINK),
-        label("label_sign_storage", (-3.5, PLATE_Y), "signstorage", [0.95, 0.2], TEXT_BRASS),
-        label("label_sign_office", (0.3, PLATE_Y), "signoffice", [0.95, 0.2], TEXT_BRASS),
-        label("label_way_main", (-5.85, 1.45), "motel_center", [1.35, 0.22], TEXT_WARM),
+        label("label_sign_storage", (-3.5, PLATE_Y), "signstorage", [1.5, 0.35], TEXT_BRASS),
+        label("label_sign_office", (0.3, PLATE_Y), "signoffice", [1.5, 0.35], TEXT_BRASS),
+        label("label_way_main", (-5.85, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 
@@ -346,7 +352,7 @@ def left_back():
     sc.roofline(svg, -HALF_W, -0.4, units=((-5.6, 0.9, 0.3),))
     sc.wall(svg, -HALF_W, -0.4, color="#28324c")
     sc.door_niche(svg, -2.6, w=1.4, h=2.5)
-    sc.plate(svg, -2.6, 0.42, w=0.7)
+    sc.plate(svg, -2.6, 0.42, w=0.95, h=PLATE_H)
     sc.window(svg, -7.4, -0.2, 1.2, 1.1, "dark", seed=8)
     # the restroom's small frosted window, lit
     svg.rect(-1.55, -0.35, 0.55, 0.55, "#3a4058")
@@ -364,15 +370,15 @@ def left_back():
         sc.reflection(svg, x, w, c, k)
     sc.puddle(svg, 1.6, -3.3, 1.4, 0.2)
     sc.puddle(svg, -4.2, -4.1, 1.2, 0.16)
-    sc.wood_sign(svg, 5.85, 1.45, 1.6, 0.36)
+    sc.wood_sign(svg, 5.85, 1.45, SIGN_W, SIGN_H)
     nodes = common("left_back") + [
         door("door_room_toilet", -2.6, "door_wc", y=GROUND + 1.2, box=(1.05, 2.25)),
         lock_lamp("room_toilet", -3.55),
         passage("door_motel_center", 5.85, flip=True),
         eyes("evileyes_1", 1.5, -0.55, 0.9),
         eyes("evileyes_2", 3.4, -0.2, 0.7),
-        label("label_sign_wc", (-2.6, 0.42), "signwc", [0.5, 0.2], TEXT_BRASS),
-        label("label_way_main", (5.85, 1.45), "motel_center", [1.35, 0.22], TEXT_WARM),
+        label("label_sign_wc", (-2.6, 0.42), "signwc", [0.75, 0.35], TEXT_BRASS),
+        label("label_way_main", (5.85, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 
@@ -438,7 +444,7 @@ def right_front():
         sc.reflection(svg, x, w, c, k)
     sc.puddle(svg, 1.0, -3.5, 1.5, 0.2, tint="#4a2a5a")
     sc.puddle(svg, -3.6, -4.2, 1.2, 0.16)
-    sc.wood_sign(svg, -5.85, 1.45, 1.6, 0.36)
+    sc.wood_sign(svg, -5.85, 1.45, SIGN_W, SIGN_H)
     nodes = common("right_front") + [
         passage("door_motel_center", -5.85),
         door("door_room_club", -3.3, "door_club"),
@@ -450,8 +456,8 @@ def right_front():
         picture("light_or6", (3.1, 0.72), "orange_lamp", O_LIGHT),
         eyes("evileyes", 6.2, -0.5, 0.9),
         label("label_sign_club", (-2.35, 0.78), "signclub", [1.7, 0.34], TEXT_VIOLET),
-        label("label_sign_barn", (3.1, 1.51), "signbarn", [1.2, 0.26], TEXT_CHALK),
-        label("label_way_main", (-5.85, 1.45), "motel_center", [1.35, 0.22], TEXT_WARM),
+        label("label_sign_barn", (3.1, 1.51), "signbarn", [1.6, 0.35], TEXT_CHALK),
+        label("label_way_main", (-5.85, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
         # The time-up stage, shown only when a night is lost at six: the bear is set one above
         # timeupbg, at its position less a quarter of its box's height, and runs left from there.
         picture("timeupbg", (0.1, 0.0), "timeup_bg", O_TIMEUP_BG, size=[16.8, 9.6], box=[2.0, 2.0],
@@ -480,13 +486,13 @@ def right_back():
         sc.reflection(svg, x, w, c, k)
     sc.puddle(svg, -1.0, -3.0, 1.2, 0.16)
     sc.puddle(svg, -5.6, -4.0, 1.4, 0.2)
-    sc.wood_sign(svg, 5.85, 1.45, 1.6, 0.36)
+    sc.wood_sign(svg, 5.85, 1.45, SIGN_W, SIGN_H)
     nodes = common("right_back") + [
         passage("door_motel_center", 5.85, flip=True),
         eyes("evileyes_1", -0.75, -1.05),
         eyes("evileyes_2", 2.9, -0.5, 0.7),
         eyes("evileyes_3", -2.6, 0.2, 0.6),
-        label("label_way_main", (5.85, 1.45), "motel_center", [1.35, 0.22], TEXT_WARM),
+        label("label_way_main", (5.85, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 
@@ -516,7 +522,7 @@ def polyana_front():
     # the signpost for the path
     svg.box(-0.35, -2.5, -0.25, 0.45, "#2a1c12")
     svg.line([(-0.3, 0.45), (-0.3, 0.55)], "#2a1c12", 0.04)
-    sc.wood_sign(svg, -0.3, -0.35, 1.5, 0.34)
+    sc.wood_sign(svg, -0.3, -0.35, 2.2, 0.5)
     # prints come out of the forest by the path and go round the fire
     sc.paw_prints(svg, [(-1.5, -2.6, -60), (-1.1, -2.95, -40), (-0.6, -3.05, -20), (-0.1, -3.4, -15),
                         (0.4, -3.3, 0), (0.8, -3.7, 10)], color="#1a120a")
@@ -533,7 +539,7 @@ def polyana_front():
         eyes("evileyes_2", 1.8, -0.4, 0.8),
         eyes("evileyes_3", 5.5, 0.1, 0.65),
         eyes("evileyes_4", -1.6, -0.2, 0.5),
-        label("label_way_forest", (-0.3, -0.35), "room_prohod", [1.3, 0.24], TEXT_WARM),
+        label("label_way_forest", (-0.3, -0.35), "room_prohod", [1.95, 0.36], TEXT_WARM),
     ]
     return svg, nodes
 
@@ -568,11 +574,11 @@ def polyana_back():
              svg.lin(0, GROUND, 0, -HALF_H, [(0, "#2a2a24"), (1, "#10100c")]))
     props.swing(svg, -5.6, -3.9)
     props.bench(svg, 4.5, -3.3)
-    sc.wood_sign(svg, 0.0, 1.45, 1.6, 0.36)
+    sc.wood_sign(svg, 0.0, 1.45, SIGN_W, SIGN_H)
     nodes = common("polyana_back") + [
         passage("door_motel_center", 0.0),
         eyes("evileyes", -2.05, -2.08, 0.7),
-        label("label_way_main", (0.0, 1.45), "motel_center", [1.35, 0.22], TEXT_WARM),
+        label("label_way_main", (0.0, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 

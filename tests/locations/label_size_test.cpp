@@ -1,0 +1,217 @@
+// Every label a player reads is at least 8 CSS pixels high on the smallest
+// common phone held sideways (844 x 390 CSS pixels): the height of its
+// capitals on the screen, through the cameras and the world view's lens, in
+// each scene side of the shipped game and on the phone, lowered and raised.
+// The labels are taken from the data (every text shown there), so labels added
+// later are held too. NW_LABEL_TABLE=1 prints every label with its height.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/render/frame_renderer.h"
+#include "engine/scene/components.h"
+#include "engine/scene/text_mesh.h"
+#include "game/core/global.h"
+#include "game/core/object_controller.h"
+#include "game/core/utils.h"
+#include "game/devices/cell_controller.h"
+#include "game/devices/dvr_controller.h"
+#include "game/devices/map_controller.h"
+#include "game/game_test_support.h"
+#include "game/locations/scene_controller.h"
+#include "game/view/camera_controller.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCssWidth = 844, kCssHeight = 390;
+constexpr float kMinCssPixels = 8;
+
+// The screen point that shows scene point s through the lens k (the inverse
+// of the post pass's mapping), or none when the screen shows no point there.
+std::optional<eng::Vec2> Unlens(eng::Vec2 s, float k) {
+  float su = s.x - 0.5f, u = su;
+  for (int i = 0; i < 30; ++i) {
+    float f = u + k * u * u * u - su, d = 1 + 3 * k * u * u;
+    if (std::fabs(d) < 1e-6f) break;
+    u -= f / d;
+  }
+  if (std::fabs(u + k * u * u * u - su) > 1e-5f) return std::nullopt;
+  float a = 1 + k * u * u;
+  return eng::Vec2{u + 0.5f, (s.y - 0.5f) / (a * a) + 0.5f};
+}
+
+struct Label {
+  std::string where, name, text;
+  float css = 0;  // capitals' height in CSS pixels
+};
+
+class LabelSizeTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    // Sizes come from the data and the font; the pictures stay out.
+    assets_ = fs::temp_directory_path() / ("nw_label_size_" + std::to_string(getpid()));
+    fs::remove_all(assets_);
+    fs::create_directories(assets_);
+    for (const fs::directory_entry& e : fs::directory_iterator(NW_ASSETS_DIR))
+      if (e.path().filename() != "Pictures")
+        fs::create_directory_symlink(e.path(), assets_ / e.path().filename());
+    eng::GlobalAssets().SetRoot(assets_);
+    LoadScenesAsTheGameDoes();
+    ASSERT_TRUE(world->LoadNow("Level"));
+    eng::Input().width = kCssWidth;
+    eng::Input().height = kCssHeight;
+    Frame();
+    ASSERT_NE(Global::CC, nullptr);
+    ASSERT_NE(Global::Cell, nullptr);
+    for (auto* cam : world->FindAllActive<eng::Camera>()) cam->aspect = float(kCssWidth) / kCssHeight;
+    // Capitals' ink in line heights: an H's box less its border.
+    eng::TextStyle one{1, eng::TextAlignment::Center, eng::TextAnchor::MiddleCenter, 1};
+    eng::TextLayout h = eng::GlobalFont().Layout(std::string_view("H"), one);
+    ASSERT_EQ(h.quads.size(), 1u);
+    capitals_ = h.quads[0].max.y - h.quads[0].min.y - 2.0f / 128.0f;
+    ASSERT_GT(capitals_, 0.4f);
+    ASSERT_LT(capitals_, 0.9f);
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    fs::remove_all(assets_);
+  }
+
+  eng::Camera* CameraFor(eng::Layer layer) {
+    for (auto* c : world->FindAllActive<eng::Camera>())
+      if (c->DrawsLayer(eng::LayerName(layer)) && (layer == eng::Layer::UI || c->renderToTarget)) return c;
+    return nullptr;
+  }
+
+  // The shown texts below root, with their capitals' height on the screen.
+  void Measure(eng::Node& root, const std::string& where, std::vector<Label>& out) {
+    if (!root.ActiveInHierarchy()) return;
+    if (auto* t = root.Get<eng::TextMesh>();
+        t && t->enabled && !t->text.empty() && t->text.find_first_not_of(" \n") != std::string::npos) {
+      if (auto height = ScreenHeight(root, *t)) out.push_back({where, root.Name(), t->text, *height});
+    }
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) Measure(*root.Child(i), where, out);
+  }
+
+  // None when the text is off the screen or hidden by a colour of no alpha.
+  std::optional<float> ScreenHeight(eng::Node& n, eng::TextMesh& t) {
+    if (t.color.a <= 0.01f) return std::nullopt;
+    eng::Camera* cam = CameraFor(n.GetLayer());
+    if (!cam) return std::nullopt;
+    eng::TextBounds b = t.LocalBounds();
+    float half = 0.5f * capitals_ * t.style.characterSize;
+    const eng::Mat4& m = n.WorldMatrix();
+    auto screen = [&](float dy) -> std::optional<eng::Vec2> {
+      eng::Vec3 v = cam->WorldToViewport(m.TransformPoint({b.center.x, b.center.y + dy, 0}));
+      if (n.GetLayer() == eng::Layer::UI) return eng::Vec2{v.x, v.y};
+      return Unlens({v.x, v.y}, eng::PostEffect().k);
+    };
+    auto top = screen(half), bottom = screen(-half);
+    if (!top || !bottom) return std::nullopt;
+    auto on = [](eng::Vec2 p) { return p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1; };
+    if (!on(*top) && !on(*bottom)) return std::nullopt;
+    float dx = (top->x - bottom->x) * kCssWidth, dy = (top->y - bottom->y) * kCssHeight;
+    return std::sqrt(dx * dx + dy * dy);
+  }
+
+  fs::path assets_;
+  float capitals_ = 0;
+};
+
+TEST_F(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
+  std::vector<Label> labels;
+  auto measureAll = [&](const std::string& where) {
+    for (eng::Node* root : {world->SceneRoot(), world->KeepRoot()})
+      if (root) Measure(*root, where, labels);
+  };
+  // As in a night: the scenes set up, the phone out.
+  for (SceneController* s : Global::Scenes)
+    if (s->GetNode()->Name() != "motel_day") s->Init();
+  for (SceneController* scene : Global::Scenes) {
+    const std::string& sn = scene->GetNode()->Name();
+    for (bool back : {false, true}) {
+      if (!Utils::FindChild(scene->GetNode(), back ? "back" : "front")) continue;
+      SceneController::HideAll();
+      Global::Cell->GetNode()->SetActive(sn.rfind("motel_", 0) == 0 || sn.rfind("room_", 0) == 0);
+      scene->Show(back);
+      Frames(120);
+      // Hidden digits are read once their garbage is cleared.
+      for (ObjectController* oc : scene->Objects())
+        if (oc->GetNode()->Name().rfind("label_num", 0) == 0) oc->Show();
+      for (bool up : {false, true}) {
+        if (up != Global::Cell->top) {
+          if (up)
+            Global::Cell->Show(false);
+          else
+            Global::Cell->Hide();
+          Frames(90);
+        }
+        std::string where = sn + (back ? " back" : " front") + (Global::Cell->top ? ", phone up" : "");
+        measureAll(where);
+      }
+    }
+  }
+  // The phone's code pad, the map and a security camera, over the yard.
+  SceneController::HideAll();
+  SceneController::Find("motel_center")->Show(false);
+  Global::Cell->GetNode()->SetActive(true);
+  Frames(120);
+  Global::Cell->Show(true);
+  Frames(90);
+  measureAll("motel_center, code pad");
+  Global::Cell->Hide();
+  Frames(90);
+  MapController::Open();
+  Frames(90);
+  measureAll("map");
+  if (Global::DVR) {
+    Global::DVR->Watch("room_1");
+    Frames(90);
+    measureAll("camera");
+  }
+  ASSERT_GT(labels.size(), 20u);
+  // Still below the size, each to come off this list once enlarged: the
+  // map's names and notes (also under a security camera), the bestiary's
+  // plaque, the menu door's NIGHT, the letter's text and its prompt, the
+  // failure screen's prompt.
+  const std::set<std::string> notYet = {
+      "label_room_guard", "label_toy_train", "label_motel_left", "label_motel_right",   "label_room_storage",
+      "label_room_1",     "label_room_2",    "label_room_3",     "label_room_4",        "label_room_toilet",
+      "label_room_barn",  "label_room_club", "label_room_izba",  "label_motel_polyana", "label_motel_center",
+      "label_mapalarm",   "label_mapcams",   "label_mappath",    "label_plaque",        "label_plaque_end",
+      "label_nightsign",  "label_textmail",  "label_mailtap",    "label_clickcont"};
+  std::map<std::string, float> smallest;
+  for (const Label& l : labels) {
+    auto [it, added] = smallest.emplace(l.name, l.css);
+    if (!added) it->second = std::min(it->second, l.css);
+    if (std::getenv("NW_LABEL_TABLE"))
+      std::printf("%5.1f  %-28s %-22s %s\n", l.css, l.where.c_str(), l.name.c_str(),
+                  l.text.substr(0, 40).c_str());
+    if (!notYet.contains(l.name)) {
+      EXPECT_GE(l.css, kMinCssPixels) << l.where << ": " << l.name << " \"" << l.text << "\"";
+    }
+  }
+  for (const std::string& name : notYet) {
+    EXPECT_TRUE(smallest.contains(name) && smallest[name] < kMinCssPixels)
+        << name << " is shown at least " << kMinCssPixels
+        << " CSS pixels high now (or not at all): take it off the list";
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
