@@ -18,7 +18,9 @@ if [ "${NW_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNW_SANITIZE=ON -DNW_BENCH=OFF \
     -DNW_PREBUILT_ASSETS="$PWD/build/assets" >/dev/null
   cmake --build build-asan -j "$jobs"
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
+  # The players' whole games (label slow) ran above; under the sanitizers they
+  # would take most of the run, and the soak below them plays the same code.
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -LE slow)
 fi
 
 if [ "${NW_SKIP_WEB:-0}" != 1 ] && [ -f scripts/test-web.sh ]; then
