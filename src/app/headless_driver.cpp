@@ -148,6 +148,7 @@ void HeadlessDriver::Step() {
 void HeadlessDriver::RunFrame(const eng::FrameInput& in, double dt) {
   recording_.Frame(in, dt);
   host_.Frame(in, dt);
+  if (player_ && options_.draw) NotePeak();
   now_ += dt;
   if (host_.Failed() && exit_ == kExitOk) {
     Trace("error", {{"msg", host_.Failure()}});
@@ -558,6 +559,31 @@ int HeadlessDriver::RunPlayer() {
   player_ = players::MakePlayer(options_.player, error);
   if (!player_) return kExitBadCommandLine;  // the command line was checked: cannot happen
   ScreenEyes eyes(host_.GetWorld());
+  const int exitCode = PlayerGame(eyes);
+  if (options_.draw)
+    for (const Peak* peak : {&mostQuads_, &mostCalls_})
+      Trace("drawcalls", {{"peak", peak == &mostQuads_ ? "quads" : "calls"},
+                          {"calls", peak->calls},
+                          {"quads", peak->quads},
+                          {"at_frame", peak->frame},
+                          {"scene", peak->scene}});
+  return exitCode;
+}
+
+// The draw lists' busiest frames of a player's game: the one with the most
+// on the screen and the one with the most draw calls.
+void HeadlessDriver::NotePeak() {
+  eng::RenderStats stats = host_.GetRenderer().LastStats();
+  bool quads = stats.quads > mostQuads_.quads, calls = stats.drawCalls > mostCalls_.calls;
+  if (!quads && !calls) return;
+  nlohmann::json scene = game::Hooks().State(host_.GetWorld()).value("scene", nlohmann::json());
+  Peak now{stats.drawCalls, stats.quads, long(host_.GetWorld().FrameCount()),
+           scene.is_string() ? scene.get<std::string>() : ""};
+  if (quads) mostQuads_ = now;
+  if (calls) mostCalls_ = now;
+}
+
+int HeadlessDriver::PlayerGame(const players::Eyes& eyes) {
   auto& hooks = game::Hooks();
   while (exit_ == kExitOk && !Expired()) {
     players::Senses senses;

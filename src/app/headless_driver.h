@@ -61,6 +61,8 @@ class HeadlessDriver {
   // --player: the player plays after the script, until it is done or the
   // game time runs out.
   int RunPlayer();
+  int PlayerGame(const players::Eyes& eyes);
+  void NotePeak();
   void Perform(const players::Act& act);
   void Fling(eng::Vec2 from, eng::Vec2 to);
   // texture_bytes, picture_bytes and heap_bytes, for the state and drawcalls lines.
@@ -76,6 +78,12 @@ class HeadlessDriver {
   int exit_ = kExitOk;
   std::unique_ptr<players::Player> player_;
   std::vector<nlohmann::json> heard_;  // trace lines the player has not yet been given
+  struct Peak {
+    int calls = -1, quads = -1;
+    long frame = 0;
+    std::string scene;
+  };
+  Peak mostQuads_, mostCalls_;
   ReplayWriter recording_;
   const Replay* replay_ = nullptr;
   std::string replayError_;
