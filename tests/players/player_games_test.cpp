@@ -23,8 +23,9 @@ class PlayerGames : public testing_support::ShippedGameRun {
     std::ifstream in(dir / "data" / "prefs.json");
     return json::parse(in, nullptr, false);
   }
-  // The long games: a whole story, several survival days. Under the
-  // sanitizers they would take many minutes, so only the normal build plays them.
+  // The long games: a whole story, survival days, most reckless roads. Under
+  // the sanitizers a night takes half a minute or more, so that build plays
+  // only night 1 and the shortest reckless game.
   static bool Long() {
 #ifdef NW_SANITIZED_BUILD
     return false;
@@ -122,7 +123,7 @@ class SurvivalGames : public PlayerGames, public ::testing::WithParamInterface<S
 
 TEST_P(SurvivalGames, careful_survival_day) {
   const SurvivalCase c = GetParam();
-  if (!Long() && c.attempts > 1) GTEST_SKIP() << "played in the normal build only";
+  if (!Long()) GTEST_SKIP() << "played in the normal build only";
   WritePrefs(R"({"level": 3, "survival": 1, "survivalfirst": 1, "date": )" + std::to_string(c.day) + "}");
   auto r = Play("careful:survival", c.attempts * kNight, c.seed);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
@@ -167,6 +168,8 @@ class RecklessGames : public PlayerGames, public ::testing::WithParamInterface<R
 
 TEST_P(RecklessGames, reckless) {
   const RecklessCase c = GetParam();
+  // The sanitizers see the reckless player's code in its shortest game.
+  if (!Long() && c.reason != 2) GTEST_SKIP() << "played in the normal build only";
   WritePrefs(R"({"level": )" + std::to_string(c.night) + "}");
   auto r = Play(c.player, kNight + 10, 1);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
