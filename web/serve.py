@@ -24,6 +24,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        # As some servers do (Apache's AddEncoding): the browser unpacks them.
+        if self.server.label_gz and self.path.split("?")[0].endswith(".gz"):
+            self.send_header("Content-Encoding", "gzip")
         super().end_headers()
 
     def log_message(self, format, *args):
@@ -37,10 +40,12 @@ def main():
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--dir", required=True)
     parser.add_argument("--verbose", action="store_true", help="log every request")
+    parser.add_argument("--label-gz", action="store_true", help="send .gz files as gzip-encoded (for tests)")
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.dir)
     server = http.server.ThreadingHTTPServer((args.bind, args.port), handler)
     server.verbose = args.verbose
+    server.label_gz = args.label_gz
     host, port = server.server_address[:2]
     print("serving http://%s:%d/" % (host, port), flush=True)
     try:

@@ -63,6 +63,11 @@ function addresser(bundle) {
   return (name) => urlOf(name) + (query && downloads.has(name.replace(/\.gz$/, '')) ? query : '');
 }
 
+// The size first: a truncated or grown file is told without hashing it.
+async function matches(bytes, entry) {
+  return bytes.byteLength === entry.size && hex(await crypto.subtle.digest('SHA-256', bytes)) === entry.sha256;
+}
+
 // One file of the build, fetched and checked; its bytes are returned.
 async function fetchChecked(name, address) {
   const entry = FILES.files[name];
@@ -71,8 +76,11 @@ async function fetchChecked(name, address) {
     throw new Error(name + ': HTTP ' + response.status);
   }
   const bytes = await response.arrayBuffer();
-  // The size first: a truncated or grown file is told without hashing it.
-  if (bytes.byteLength !== entry.size || hex(await crypto.subtle.digest('SHA-256', bytes)) !== entry.sha256) {
+  // A server that labels .gz files as gzip-encoded has had the browser
+  // unpack them: the bytes are then the unpacked twin's, which the page
+  // takes as they are.
+  const twin = name.endsWith('.gz') ? FILES.files[name.slice(0, -3)] : undefined;
+  if (!(await matches(bytes, entry)) && !(twin && (await matches(bytes, twin)))) {
     throw new Error(name + ': not the file of build ' + BUILD);
   }
   // Each answer says which build it belongs to.

@@ -135,11 +135,11 @@ test('after one visit the app installs, loads offline and plays to the yard', { 
 });
 
 // A copy of the served build, served on its own, that the test can rebuild.
-async function serveCopy() {
+async function serveCopy(...options) {
   const root = mkdtempSync(join(tmpdir(), 'nw-offline-'));
   cleanups.push(() => rmSync(root, { recursive: true, force: true }));
   cpSync(SITE, root, { recursive: true });
-  const server = spawn('python3', ['-u', join(REPO, 'web', 'serve.py'), '--bind', '127.0.0.1', '--port', '0', '--dir', root],
+  const server = spawn('python3', ['-u', join(REPO, 'web', 'serve.py'), '--bind', '127.0.0.1', '--port', '0', '--dir', root, ...options],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   cleanups.push(() => server.kill());
   const url = await new Promise((resolve, reject) => {
@@ -255,6 +255,34 @@ test('a new build is stored whole beside the old and replaces it on the next vis
   assert.ok((await caches(game))[newCache].includes('loader.js'));
 });
 
+// A light page of the site, to register the worker from as the game's page
+// does once it has every package; the game itself has no part in that. (The
+// browser asks such a page for the site's favicon.ico, which it has not.)
+async function openLight(url) {
+  await context.route(/\/favicon\.ico$/, (route) => route.fulfill({ status: 204 }));
+  return open(new URL('manifest.webmanifest', url).href);
+}
+
+// How the worker's install ends: 'activated' or 'redundant'. (A first
+// install that fails drops its registration: registering again, as the page
+// did, gives the attempt under way or a new one.)
+function installed(game) {
+  return within(game.evaluate(() => navigator.serviceWorker.register('sw.js').then((r) => new Promise((resolve) => {
+    const worker = r.installing || r.waiting || r.active;
+    const settled = () => ['redundant', 'activated'].includes(worker.state);
+    if (settled()) resolve(worker.state);
+    worker.addEventListener('statechange', () => { if (settled()) resolve(worker.state); });
+  }))), 'the install ending');
+}
+
+test('a server that sends the .gz files gzip-encoded has the build kept all the same', { timeout: 60000 }, async () => {
+  // The browser unpacks them, so their bytes are those of the unpacked twins.
+  const { url } = await serveCopy('--label-gz');
+  context = await browser.newContext(PHONE);
+  const game = await openLight(url);
+  assert.equal(await installed(game), 'activated');
+});
+
 // Files changed after the listing: each case alone fails the install.
 const SPOILED = [
   ['a file whose bytes differ from its list', 'icons/icon-512.png',
@@ -263,23 +291,13 @@ const SPOILED = [
 ];
 
 for (const [what, file, spoil] of SPOILED) {
-  test(`a build with ${what} is never kept`, { timeout: 120000 }, async () => {
+  test(`a build with ${what} is never kept`, { timeout: 60000 }, async () => {
     const { root, url } = await serveCopy();
     spoil(root);
     context = await browser.newContext(PHONE);
-    // A light page of the site registers the worker as the game's page does
-    // once it has every package; the game itself has no part in this. (The
-    // browser asks such a page for the site's favicon.ico, which it has not.)
-    await context.route(/\/favicon\.ico$/, (route) => route.fulfill({ status: 204 }));
-    const game = await open(new URL('manifest.webmanifest', url).href);
+    const game = await openLight(url);
     // The install fails: no worker takes over, and nothing wrong is stored.
-    const outcome = await within(game.evaluate(() => navigator.serviceWorker.register('sw.js').then((r) => new Promise((resolve) => {
-      const worker = r.installing || r.waiting || r.active;
-      const settled = () => ['redundant', 'activated'].includes(worker.state);
-      if (settled()) resolve(worker.state);
-      worker.addEventListener('statechange', () => { if (settled()) resolve(worker.state); });
-    }))), 'the install ending');
-    assert.equal(outcome, 'redundant', 'the build was kept');
+    assert.equal(await installed(game), 'redundant', 'the build was kept');
     for (const files of Object.values(await caches(game))) assert.ok(!files.includes(file), `${file} was kept`);
   });
 }
