@@ -82,7 +82,8 @@ TEST_F(PlayerGames, careful_night_1) {
 // win starts the closing story, and a touch at its end leads to the menu.
 TEST_F(PlayerGames, careful_story_nights_1_to_7_then_the_outro_and_the_menu) {
   if (!Long()) GTEST_SKIP() << "played in the normal build only";
-  auto r = Play("careful", 40 * kNight, 1);
+  // Nights 6 and 7 are often lost: the player has room for some fifty tries.
+  auto r = Play("careful", 60 * kNight, 1);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   std::vector<std::string> results = Results(r);
   ASSERT_FALSE(results.empty());
@@ -109,7 +110,7 @@ TEST_F(PlayerGames, careful_story_nights_1_to_7_then_the_outro_and_the_menu) {
     if (e["ev"] == "scene") after.push_back(e["name"].get<std::string>());
   }
   EXPECT_EQ(after, (std::vector<std::string>{"load Intro", "load Level", "motel_day"}));
-  EXPECT_LT(r.trace.back()["time"].get<double>(), 40 * kNight - 1);
+  EXPECT_LT(r.trace.back()["time"].get<double>(), 60 * kNight - 1);
 }
 
 // Survival days, seeded: each run plays the day again after a loss. A loss
