@@ -28,9 +28,13 @@ try {
   await game.tap('dver_play');
   await game.idle();
   await game.waitGame(3);
-  await game.tap('ambience');
-  await game.idle();
-  await game.waitGame(1);
+  // A tap continues once the letter has shown enough of itself; slow frames
+  // (3x the pixels in a software renderer) may want a second one.
+  for (let i = 0; i < 10 && (await game.state()).scene !== 'motel_center'; ++i) {
+    await game.tap('ambience');
+    await game.idle();
+    await game.waitGame(1);
+  }
   await shot('web_yard');
   await game.tap('label_cell_time');
   await game.idle();

@@ -10,8 +10,9 @@ out=$(realpath -m "${1:-$repo/docs/shots/phone}")
 site=${NW_WEB_BUILD:-$repo/build-web}/site
 mkdir -p "$out"
 data=$(mktemp -d)
+shots=$data/shots
 trap 'rm -rf "$data"' EXIT
-"$repo/build/src/nightwatch" --headless --seed 1 --data "$data" --size 2532x1170 --shots "$out" \
+"$repo/build/src/nightwatch" --headless --seed 1 --data "$data" --size 2532x1170 --shots "$shots" \
   --script "$repo/scripts/phone_shots.txt" --trace "$data/trace.jsonl"
 
 source "$repo/scripts/lib/local-server.sh"
@@ -19,4 +20,13 @@ serve_locally "$site"
 if [ ! -d "$repo/tests/web/node_modules/playwright-core" ]; then
   (cd "$repo/tests/web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
-node "$repo/scripts/phone-shots.mjs" "$url" "$out"
+node "$repo/scripts/phone-shots.mjs" "$url" "$shots"
+for png in "$shots"/*.png; do
+  if command -v convert >/dev/null; then
+    convert "$png" -quality 78 "$out/$(basename "$png" .png).jpg"
+  else
+    cp "$png" "$out/"
+  fi
+done
+rm -rf "$data"
+echo "screenshots in $out"
