@@ -19,8 +19,10 @@ if [ "${NW_SKIP_SANITIZE:-0}" != 1 ]; then
     -DNW_PREBUILT_ASSETS="$PWD/build/assets" >/dev/null
   cmake --build build-asan -j "$jobs"
   # The players' whole games (label slow) ran above; under the sanitizers they
-  # would take most of the run, and the soak below them plays the same code.
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -LE slow)
+  # would take most of the run: the soak and two of the players' games stand in.
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -LE slow &&
+    ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" --no-tests=error \
+      -R 'careful_night_1$|reckless/train_night_2$')
 fi
 
 if [ "${NW_SKIP_WEB:-0}" != 1 ] && [ -f scripts/test-web.sh ]; then
