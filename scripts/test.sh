@@ -22,7 +22,7 @@ if [ "${NW_SKIP_SANITIZE:-0}" != 1 ]; then
   # would take most of the run: the soak and two of the players' games stand in.
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -LE slow &&
     ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" --no-tests=error \
-      -R 'careful_night_1$|reckless/train_night_2$')
+      -R 'PlayerGames[.]careful_night_1$|RecklessGames[.]reckless/train_night_2')
 fi
 
 if [ "${NW_SKIP_WEB:-0}" != 1 ] && [ -f scripts/test-web.sh ]; then
