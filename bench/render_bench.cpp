@@ -28,11 +28,20 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
+#include "engine/core/input.h"
 #include "engine/platform/platform.h"
+#include "engine/render/frame_fill.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/render/lens.h"
 #include "engine/render/texture_cache.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/world.h"
+#include "game/core/game_boot.h"
 
 namespace {
 
@@ -291,6 +300,89 @@ void BM_PictureFrame(benchmark::State& state) {
   MeasureAgainstFullScreenPass(state, *renderer, frame, w, h);
   state.counters["texture_mb"] = double(textures.TextureBytes()) / (1 << 20);
 }
+
+// ---- Fill of the shipped locations ------------------------------------------
+
+// The shipped level at 1920 x 1080 before a night (no phone), shown side by
+// side through the scene model as a door would show it, drawn by the frame
+// renderer over the null renderer: the frame's draw lists are what the GL
+// renderer would draw.
+class ShippedLevel {
+ public:
+  static ShippedLevel& Get() {
+    static ShippedLevel level;
+    return level;
+  }
+  // The frame of the scene's side once its fade is over; null when the level
+  // or the scene is missing.
+  const FrameDraw* Frame(const std::string& scene, bool back) {
+    if (!ok_ || !game::Hooks().Show(*world_, scene, back).empty()) return nullptr;
+    for (int i = 0; i < 90; ++i) Step();
+    return &frames_->LastFrame();
+  }
+
+ private:
+  ShippedLevel() {
+    GlobalAssets().SetRoot(NW_ASSETS_DIR);
+    game::RegisterComponents(ComponentRegistry::Global());
+    world_ = std::make_unique<World>();
+    world_->SetSceneSource([](const std::string& name) {
+      SceneLoader loader(ComponentRegistry::Global(),
+                         [](const std::string& path) { return GlobalAssets().ReadText(path); });
+      return loader.Load("Scenes/" + name);
+    });
+    Input() = InputState{};
+    Input().width = kWidth;
+    Input().height = kHeight;
+    renderer_ = MakeNullRenderer();
+    frames_ = std::make_unique<FrameRenderer>(*renderer_);
+    ok_ = world_->LoadNow("Level");
+    for (auto* cam : world_->FindAllActive<Camera>()) cam->aspect = Input().Aspect();
+    Step();
+  }
+  void Step() {
+    world_->Frame(1.0 / 60, [&] { frames_->Render(*world_, kWidth, kHeight); });
+  }
+  static constexpr int kWidth = 1920, kHeight = 1080;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<FrameRenderer> frames_;
+  bool ok_ = false;
+};
+
+// Pixels shaded in one frame of a location's side, in screens (MeasureFill):
+// screens is the total with the target's clear (1.42 outdoors, 1 in rooms,
+// whose lens is narrower; nearly free on a phone's tiled GPU), world the
+// world's quads inside the target (a backdrop alone fills it), overlay the
+// overlay's, and the post pass is 1. Timing is left to the benchmarks
+// above: the figure is the same on any GPU.
+void BM_LocationFill(benchmark::State& state, const std::string& scene, bool back) {
+  const FrameDraw* frame = ShippedLevel::Get().Frame(scene, back);
+  if (!frame) {
+    state.SkipWithError("no such scene in the shipped level");
+    return;
+  }
+  FrameFill fill;
+  for (auto _ : state) benchmark::DoNotOptimize(fill = MeasureFill(*frame));
+  state.counters["screens"] = fill.Total();
+  state.counters["target"] = fill.target;
+  state.counters["world"] = fill.world;
+  state.counters["overlay"] = fill.overlay;
+  state.counters["quads"] = double(frame->world.quads.size() + frame->overlay.quads.size());
+}
+
+// Every location the player walks through, both sides.
+const bool kLocationsRegistered = [] {
+  for (const char* scene : {"motel_center", "motel_left", "motel_right", "motel_polyana", "room_1", "room_2",
+                            "room_3", "room_4", "room_storage", "room_guard", "room_toilet", "room_club",
+                            "room_barn", "room_prohod", "room_izba", "toy_train"})
+    for (bool back : {false, true})
+      benchmark::RegisterBenchmark(
+          (std::string("BM_LocationFill/") + scene + (back ? "/back" : "/front")).c_str(),
+          [scene, back](benchmark::State& st) { BM_LocationFill(st, scene, back); })
+          ->Iterations(1);
+  return true;
+}();
 
 BENCHMARK(BM_PictureFrame)->ArgNames({"atlas"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
