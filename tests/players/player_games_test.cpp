@@ -151,7 +151,7 @@ TEST_P(SurvivalGames, careful_survival_day) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SurvivalGames,
-                         ::testing::Values(SurvivalCase{1, 8, 2, true}, SurvivalCase{8, 12, 3, true},
+                         ::testing::Values(SurvivalCase{1, 8, 2, true}, SurvivalCase{8, 20, 2, true},
                                            SurvivalCase{30, 1, 1, false}),
                          [](const ::testing::TestParamInfo<SurvivalCase>& i) {
                            return std::string(i.param.won ? "won_" : "lost_") + std::to_string(i.param.day);
