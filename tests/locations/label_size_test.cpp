@@ -92,6 +92,17 @@ class LabelSizeTest : public GameTest {
     fs::remove_all(assets_);
   }
 
+  // Frames until no fade or turn runs (and a few more for what they start).
+  void Settle() {
+    for (int i = 0; i < 600 && (Global::CC->inflip || Global::CC->inblack); ++i) Frame();
+    Frames(5);
+  }
+  // Frames until the phone has slid up or down.
+  void Slide(bool up) {
+    for (int i = 0; i < 240 && Global::Cell->top != up; ++i) Frame();
+    Frames(2);
+  }
+
   eng::Camera* CameraFor(eng::Layer layer) {
     for (auto* c : world->FindAllActive<eng::Camera>())
       if (c->DrawsLayer(eng::LayerName(layer)) && (layer == eng::Layer::UI || c->renderToTarget)) return c;
@@ -147,19 +158,21 @@ TEST_F(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
     for (bool back : {false, true}) {
       if (!Utils::FindChild(scene->GetNode(), back ? "back" : "front")) continue;
       SceneController::HideAll();
-      Global::Cell->GetNode()->SetActive(sn.rfind("motel_", 0) == 0 || sn.rfind("room_", 0) == 0);
+      Global::Cell->GetNode()->SetActive(sn != "motel_day" &&
+                                         (sn.rfind("motel_", 0) == 0 || sn.rfind("room_", 0) == 0));
       scene->Show(back);
-      Frames(120);
+      Settle();
       // Hidden digits are read once their garbage is cleared.
       for (ObjectController* oc : scene->Objects())
         if (oc->GetNode()->Name().rfind("label_num", 0) == 0) oc->Show();
       for (bool up : {false, true}) {
+        if (up && !Global::Cell->GetNode()->ActiveSelf()) continue;
         if (up != Global::Cell->top) {
           if (up)
             Global::Cell->Show(false);
           else
             Global::Cell->Hide();
-          Frames(90);
+          Slide(up);
         }
         std::string where = sn + (back ? " back" : " front") + (Global::Cell->top ? ", phone up" : "");
         measureAll(where);
@@ -170,18 +183,18 @@ TEST_F(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
   SceneController::HideAll();
   SceneController::Find("motel_center")->Show(false);
   Global::Cell->GetNode()->SetActive(true);
-  Frames(120);
+  Settle();
   Global::Cell->Show(true);
-  Frames(90);
+  Slide(true);
   measureAll("motel_center, code pad");
   Global::Cell->Hide();
-  Frames(90);
+  Slide(false);
   MapController::Open();
-  Frames(90);
+  Settle();
   measureAll("map");
   if (Global::DVR) {
     Global::DVR->Watch("room_1");
-    Frames(90);
+    Settle();
     measureAll("camera");
   }
   ASSERT_GT(labels.size(), 20u);
