@@ -137,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ReplayRun, OneCutShortPlaysWhatItHoldsThenRunsOnWithoutInput) {
-  BinaryRun recorded = Record({"--seed", "3", "--size", "1600x900"}, kScript);
+  // The script up to the night's end, which this test needs not wait for.
+  const std::string script = std::string(kScript).substr(0, std::string(kScript).find("clock")) + "wait 5\n";
+  BinaryRun recorded = Record({"--seed", "3", "--size", "1600x900"}, script);
   ASSERT_EQ(recorded.exitCode, 0) << recorded.errors;
   // As a crash leaves it: no end line, the last line half written.
   std::string text = ReplayText();
@@ -151,7 +153,7 @@ TEST_F(ReplayRun, OneCutShortPlaysWhatItHoldsThenRunsOnWithoutInput) {
   ASSERT_TRUE(app::ParseReplay(text.substr(0, half), r, error)) << error;
   ASSERT_FALSE(r.complete);
 
-  BinaryRun replayed = Replay({"--max-seconds", "30"});
+  BinaryRun replayed = Replay({"--max-seconds", "20"});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.errors;
   // Line for line the same up to the frame that was lost.
   std::size_t same = 0;
@@ -162,7 +164,7 @@ TEST_F(ReplayRun, OneCutShortPlaysWhatItHoldsThenRunsOnWithoutInput) {
     ASSERT_EQ(Comparable(replayed.trace[i]), Comparable(recorded.trace[i])) << "trace line " << i + 1;
   // It ran on past the cut (the night's sounds go on), and stopped at --max-seconds.
   EXPECT_GT(replayed.trace.back()["frame"].get<long>(), r.frameCount + 60);
-  EXPECT_LE(replayed.trace.back()["time"].get<double>(), 30);
+  EXPECT_LE(replayed.trace.back()["time"].get<double>(), 20);
 }
 
 TEST_F(ReplayRun, TheCommandLineAndUnreadableReplaysFailAsScriptsDo) {
