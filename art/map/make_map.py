@@ -64,12 +64,15 @@ TRAIN = block(735.0, 742.5, 900.0, 817.5)
 HUT = block(22.5, 30.0, 187.5, 150.0)
 # The yards: (label centre, label box, camera centre, LED centre).
 YARDS = {
-    "motel_center": ((-0.35, -0.3), (1.6, 0.26), (1.1, -0.3), (1.45, 0.05)),
+    "motel_center": ((-0.35, -0.3), (1.9, 0.33), (1.1, -0.3), (1.45, 0.05)),
     "motel_left": ((-2.5, -0.75), (1.05, 0.22), (-2.5, 0.45), (-2.2, 0.8)),
     "motel_right": ((2.5, -0.75), (1.05, 0.22), (2.5, 0.45), (2.8, 0.8)),
-    "motel_polyana": ((-0.3, 2.0), (1.1, 0.24), (0.75, 2.0), (1.1, 2.25)),
+    "motel_polyana": ((-0.3, 2.0), (1.7, 0.33), (0.75, 2.0), (1.1, 2.25)),
 }
 CAM = 0.5  # a camera button's hit box: big enough for a finger
+# A name's box is this high: short names stand 8 CSS pixels high on an
+# 844 x 390 phone (tests/locations/label_size_test.cpp); long ones fit the width.
+NAME_H = 0.33
 
 
 def node(name, pos, components):
@@ -118,7 +121,7 @@ def room_nodes(room, b):
     w, h = x1 - x0, y1 - y0
     return [
         indicator(room, b),
-        label("label_" + room, ((x0 + x1) / 2, y0 + h * 0.27), room, (w - 0.2, 0.24), ROOM_TEXT),
+        label("label_" + room, ((x0 + x1) / 2, y0 + h * 0.27), room, (w - 0.2, NAME_H), ROOM_TEXT),
         camera(room, (x1 - CAM / 2 - 0.06, y1 - CAM / 2 - 0.06)),
     ]
 
@@ -133,7 +136,7 @@ def locations():
                           ROOM_TEXT))
     children.append(camera("toy_train", (x1 + CAM / 2 + 0.02, (y0 + y1) / 2)))
     x0, y0, x1, y1 = HUT
-    children.append(label("label_room_izba", ((x0 + x1) / 2, (y0 + y1) / 2 - 0.05), "room_izba", (0.9, 0.24),
+    children.append(label("label_room_izba", ((x0 + x1) / 2, (y0 + y1) / 2 - 0.05), "room_izba", (0.9, NAME_H),
                           PLACE_TEXT))
     for scene, (lpos, lbox, cpos, lpos2) in YARDS.items():
         children.append(label("label_" + scene, lpos, scene, lbox, PLACE_TEXT))

@@ -203,11 +203,10 @@ TEST_F(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
   // plaque, the menu door's NIGHT, the letter's text and its prompt, the
   // failure screen's prompt.
   const std::set<std::string> notYet = {
-      "label_room_guard", "label_toy_train", "label_motel_left", "label_motel_right",   "label_room_storage",
-      "label_room_1",     "label_room_2",    "label_room_3",     "label_room_4",        "label_room_toilet",
-      "label_room_barn",  "label_room_club", "label_room_izba",  "label_motel_polyana", "label_motel_center",
-      "label_mapalarm",   "label_mapcams",   "label_mappath",    "label_plaque",        "label_plaque_end",
-      "label_nightsign",  "label_textmail",  "label_mailtap",    "label_clickcont"};
+      "label_room_guard",   "label_toy_train",   "label_motel_left", "label_motel_right",
+      "label_room_storage", "label_room_toilet", "label_room_club",  "label_mapalarm",
+      "label_mapcams",      "label_mappath",     "label_plaque",     "label_plaque_end",
+      "label_nightsign",    "label_textmail",    "label_mailtap",    "label_clickcont"};
   std::map<std::string, float> smallest;
   for (const Label& l : labels) {
     auto [it, added] = smallest.emplace(l.name, l.css);
