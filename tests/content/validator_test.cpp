@@ -236,6 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
                    });
                  },
                  "field", kRoom, "room_1/front/bed"},
+        Breakage{"caption_of_no_sound",
+                 [](ContentCopy& c) {
+                   c.Write("Text/captions.json", R"({"knok": {"en": "Knocking", "ru": "Стук"}})");
+                 },
+                 "caption", "Text/captions.json", "knok"},
+        Breakage{"caption_in_one_language",
+                 [](ContentCopy& c) { c.Write("Text/captions.json", R"({"knock": {"en": "Knocking"}})"); },
+                 "caption", "Text/captions.json", "knock"},
         Breakage{"scene_file_not_json",
                  [](ContentCopy& c) { c.Write("Scenes/motel_center.json", "{\"name\": "); }, "load",
                  "Scenes/motel_center.json", "-"}),

@@ -1,7 +1,9 @@
 // The two localisation files: read as the game reads them, they define every
 // key the logic names and no key the game adds itself; every label's key and
-// every camera caption exists in both languages.
+// every camera caption exists in both languages; the captions of sounds name
+// real clips and have a text in both languages.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "validator/check_common.h"
@@ -81,8 +83,32 @@ void CheckLabels(const Content& c, Report& r, const eng::Node& root) {
 
 }  // namespace
 
+// The captions of sounds: a table from a clip's name to its text in every
+// language, so each key is a clip of Audio/ and each entry has every language.
+void CheckCaptions(const Content& c, Report& r) {
+  const std::string file = "Text/captions.json";
+  std::optional<std::string> text = c.ReadText(file);
+  const nlohmann::json table = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!table.is_object()) {
+    r.Fail({file, "-"}, "caption",
+           text ? "not a JSON object from sound name to {language: text}"
+                : "the game captions its sounds from this file");
+    return;
+  }
+  for (const auto& [sound, texts] : table.items()) {
+    if (!c.AssetExists("Audio/" + sound, {".ogg"}))
+      r.Fail({file, sound}, "caption", "captions the sound " + Quote(sound) + ", which Audio/ lacks");
+    for (const std::string& language : Languages()) {
+      const bool ok = texts.is_object() && texts.contains(language) && texts[language].is_string() &&
+                      !texts[language].get<std::string>().empty();
+      if (!ok) r.Fail({file, sound}, "caption", "has no text in " + Quote(language));
+    }
+  }
+}
+
 void CheckTexts(const Content& c, Report& r) {
   for (const std::string& language : Languages()) CheckFile(c, r, language);
+  CheckCaptions(c, r);
   if (c.Level()) CheckLabels(c, r, *c.Level());
   if (c.Intro()) CheckLabels(c, r, *c.Intro());
   for (const auto& [path, root] : c.Templates()) CheckLabels(c, r, *root);

@@ -565,6 +565,7 @@ const std::vector<ComponentFields>& GameComponentFields() {
         {"toc", K::Colour}}},
       {"SceneController", {{"back", K::Bool}, {"inside", K::Bool}}},
       {"TextController", {{"noinit", K::Bool}}},
+      {"Captions", {{"seconds", K::Number}}},
   };
   return fields;
 }
@@ -589,6 +590,8 @@ std::vector<std::string> RequiredTextKeys() {
   Strings keys = {"hinthoney", "unsurv",    "nottoday",  "templocked", "locked",
                   "congrats1", "congrats2", "textintro", "clickcont",  "bestiary",
                   "unknown",   "cell_map",  "september", "october",    "november"};
+  // The settings panel's captions switch.
+  keys.insert(keys.end(), {"set_on", "set_off"});
   for (int reason = 1; reason <= 4; ++reason) keys.push_back("fail" + std::to_string(reason));
   for (int night = 1; night <= 7; ++night) keys.push_back("mail" + std::to_string(night));
   for (int line = 1; line <= 3; ++line) {

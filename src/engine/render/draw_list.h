@@ -28,8 +28,8 @@ struct DrawQuad {
 };
 
 struct DrawList {
-  Mat4 viewProj;          // world to clip space
-  bool clear = true;      // clear colour before drawing
+  Mat4 viewProj;      // world to clip space
+  bool clear = true;  // clear colour before drawing
   Color clearColor{0, 0, 0, 1};
   std::vector<DrawQuad> quads;  // in drawing order (back to front)
 };
@@ -38,6 +38,10 @@ struct PostSettings {
   float k = 0.5f;  // lens strength: output point p shows the scene at Lens(p)
   float luminance = 0.3f, lensRadius = 0.6f, shift = 0.75f;
   float brightness = 0, contrast = 1.1f, saturation = 0.9f;
+  // Lifts the darks after the grade, for a dim screen in a bright room: each
+  // channel c up to 1 becomes c * (1 + lift) / (1 + lift * c), so 0 stays 0
+  // and 1 stays 1 (0: off). See LiftChannel.
+  float lift = 0;
   bool night = false;  // green night vision with grain and scan lines
   bool flash = false;  // lightning
   float time = 0;      // seconds, animates grain
@@ -47,11 +51,17 @@ struct PostSettings {
   Vec2 overscan{1, 1};
 };
 
+// The post material's lift of one colour channel, on the CPU.
+inline float LiftChannel(float c, float lift) {
+  float m = c < 1 ? c : 1;
+  return c + m * (1 + lift) / (1 + lift * m) - m;
+}
+
 struct FrameDraw {
   int width = 0, height = 0;  // the screen in pixels
   DrawList world;             // drawn into the render target, then through the post material
   PostSettings post;
-  DrawList overlay;           // drawn on top, no post effect
+  DrawList overlay;  // drawn on top, no post effect
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/scene/components.h"
 #include "engine/scene/text_mesh.h"
 #include "game/bears/bear_controller.h"
+#include "game/core/captions.h"
 #include "game/core/ddol.h"
 #include "game/core/flashlight.h"
 #include "game/core/global.h"
@@ -18,6 +19,7 @@
 #include "game/core/pie_chart.h"
 #include "game/core/post_process.h"
 #include "game/core/pref_keys.h"
+#include "game/core/settings.h"
 #include "game/core/sound.h"
 #include "game/core/text_controller.h"
 #include "game/core/utils.h"
@@ -26,6 +28,7 @@
 #include "game/devices/map_controller.h"
 #include "game/intro/intro.h"
 #include "game/locations/scene_controller.h"
+#include "game/locations/settings_panel.h"
 #include "game/night/game_controller.h"
 #include "game/night/night_hooks.h"
 #include "game/view/camera_controller.h"
@@ -55,6 +58,7 @@ void RegisterComponents(eng::ComponentRegistry& registry) {
   registry.Register<Flashlight>();
   registry.Register<Intro>();
   registry.Register<BearController>();
+  registry.Register<Captions>();
 }
 
 // The intro opens the application when the resource folder holds it; content
@@ -238,6 +242,8 @@ struct GameHooks : ScriptHooks {
                             ? Global::Cell->ectm->t->text
                             : std::string()},
         {"digits", Digits(sc)},
+        {"settings", Settings()},
+        {"captions", Captions::OnScreen()},
     };
   }
   // The code the phone's code pad asks for, as its screen shows it ("?" for
@@ -262,6 +268,15 @@ struct GameHooks : ScriptHooks {
       out[n] = text->text;
     }
     return out;
+  }
+  // The player's settings as saved, and whether the menu's panel is open.
+  static nlohmann::json Settings() {
+    const settings::Values v = settings::Read();
+    return {{"sound", v.sound},
+            {"music", v.music},
+            {"brightness", v.brightness},
+            {"captions", v.captions},
+            {"open", settings_panel::IsOpen()}};
   }
   // The night's timed events: kind, due time, whether each has happened.
   static nlohmann::json Schedule() {

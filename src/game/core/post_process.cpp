@@ -2,6 +2,8 @@
 
 #include "engine/render/frame_renderer.h"
 #include "game/core/global.h"
+#include "game/core/pref_keys.h"
+#include "game/core/settings.h"
 
 namespace game {
 
@@ -28,6 +30,7 @@ void PostProcess::Init() {
   s.brightness = 0;
   s.contrast = 1.1f;
   s.saturation = 0.9f;
+  s.lift = settings::Lift(pref::Brightness());  // the player's brightness setting
   s.k = Global::Lens;
 }
 

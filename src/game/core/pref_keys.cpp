@@ -46,13 +46,21 @@ int ReadInt(const char* key, int def, int lo, int hi) {
 int Level() { return ReadInt(kLevel, 1, 1, kStoryDone); }
 int Date() { return ReadInt(kDate, 1, 1, kMaxDate); }
 
-float ReadVolume(const char* key) {
+namespace {
+
+float ReadFraction(const char* key, float def) {
   std::optional<double> v = eng::GlobalPrefs().GetNumber(key);
-  if (!v) return 1;
+  if (!v) return def;
   float used = float(std::clamp(*v, 0.0, 1.0));
-  if (used != *v) Report(key, *v, used);
+  if (used != float(*v)) Report(key, *v, used);
   return used;
 }
+
+}  // namespace
+
+float ReadVolume(const char* key) { return ReadFraction(key, 1); }
+float Brightness() { return ReadFraction(kBrightness, 0); }
+bool Captions() { return ReadInt(kCaptions, 0, 0, 1) == 1; }
 
 void StoreInt(const char* key, int value) { eng::GlobalPrefs().SetInt(key, value, FlushesAtOnce(key)); }
 

@@ -12,6 +12,9 @@ inline constexpr const char* kSurvivalFirst = "survivalfirst";  // 1: the "unsur
 inline constexpr const char* kBearDeadFirst = "beardeadfirst";  // 1: the "hinthoney" hint was shown
 inline constexpr const char* kSoundVol = "soundvol";            // volume of sounds
 inline constexpr const char* kMusicVol = "musicvol";            // volume of music
+// The menu's settings (game/core/settings.h) add these two.
+inline constexpr const char* kBrightness = "brightness";  // 0 to 1: how far the darks are lifted
+inline constexpr const char* kCaptions = "captions";      // 1: sounds are captioned on screen
 
 // The story is finished once "level" is one past the last night.
 inline constexpr int kStoryDone = 8;
@@ -29,6 +32,8 @@ int Level();                        // 1 to kStoryDone
 int Date();                         // 1 to kMaxDate
 int Honey();                        // 0 to kMaxHoney
 float ReadVolume(const char* key);  // 0 to 1, 1 when absent
+float Brightness();                 // 0 to 1, 0 when absent
+bool Captions();                    // "captions" is 1 (0 when absent)
 
 // Progress and first-time flags are flushed at once, so a crash never replays
 // a won night or a hint; the honey count may wait for the store's own flush.

@@ -10,6 +10,7 @@
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/captions.h"
 #include "game/core/global.h"
 #include "game/core/pref_keys.h"
 
@@ -71,7 +72,7 @@ void Sound::Awake() {
   if (!backend_) return;
   for (auto& c : node->Components())
     if (eng::As<eng::AudioPlayer>(c.get()))
-      players.push_back({backend_->CreatePlayer(), nullptr, false, std::nullopt});
+      players.push_back({backend_->CreatePlayer(), nullptr, false, 1, std::nullopt});
 }
 
 const Sound::Clip* Sound::Get(const std::string& name) {
@@ -121,6 +122,7 @@ void Sound::StartPlay(Player& pl, const Clip* clip, const Waiting& w) {
   backend_->SetPitch(pl.id, w.pitch);
   if (!clip) return;
   float v = CategoryVolume(*clip) * w.volume;
+  pl.volume = w.volume;
   backend_->SetVolume(pl.id, v);
   pl.loop = w.loop;
   backend_->SetLoop(pl.id, w.loop);
@@ -134,6 +136,7 @@ void Sound::StartPlay(Player& pl, const Clip* clip, const Waiting& w) {
   }
   if (eng::HasEventSink())
     eng::EmitEvent("sound", {{"name", w.name}, {"volume", v}, {"pitch", w.pitch}, {"loop", w.loop}});
+  Captions::Heard(w.name, w.volume);
 }
 
 void Sound::Update() {
@@ -213,6 +216,14 @@ void Sound::UpdateVolume() {
   if (!backend_) return;
   for (const Player& pl : players)
     if (pl.clip) backend_->SetVolume(pl.id, CategoryVolume(*pl.clip));
+}
+
+void Sound::SetVolumes(float sound, float music) {
+  svolume = sound;
+  mvolume = music;
+  if (!backend_) return;
+  for (const Player& pl : players)
+    if (pl.clip) backend_->SetVolume(pl.id, CategoryVolume(*pl.clip) * pl.volume);
 }
 
 void Sound::printall() const {

@@ -48,6 +48,7 @@ class Sound : public eng::ComponentOf<Sound> {
     int id = -1;                 // the backend's player
     const Clip* clip = nullptr;  // the last clip given, kept after it stops
     bool loop = false;
+    float volume = 1;                // the factor its last play asked for
     std::optional<Waiting> waiting;  // holds the player until its clip arrives or a stop drops it
   };
 
@@ -73,6 +74,10 @@ class Sound : public eng::ComponentOf<Sound> {
   static void Mute();
   static void Unmute();
   void UpdateVolume();
+  // New volumes of both categories, heard at once: every player with a clip
+  // gets its category's volume times the factor its play asked for (so a
+  // rain played at half volume stays at half of the new volume).
+  void SetVolumes(float sound, float music);
   void printall() const;
   // Starts the plays whose clips have arrived (each frame).
   void Update() override;

@@ -24,6 +24,7 @@
 #include "game/locations/night_taps.h"
 #include "game/locations/scene_controller.h"
 #include "game/locations/scene_pictures.h"
+#include "game/locations/settings_panel.h"
 #include "game/view/camera_controller.h"
 
 namespace game {
@@ -129,6 +130,11 @@ eng::Routine SceneController::Process(eng::Node* t) {
   }
 
   if (s == "motel_day") {
+    // The settings panel takes its own taps, and every tap while it is open.
+    if (settings_panel::Tap(n)) {
+      co_await eng::NextFrame();
+      co_return;
+    }
     if (Has(n, "rot_left") && Global::CC) Global::CC->Flip(1);
     if (Has(n, "rot_right") && Global::CC) Global::CC->Flip(-1);
 

@@ -17,6 +17,7 @@
 #include "game/devices/dvr_controller.h"
 #include "game/devices/map_controller.h"
 #include "game/locations/scene_controller.h"
+#include "game/locations/settings_panel.h"
 #include "game/view/gesture_controller.h"
 
 namespace game {
@@ -128,6 +129,8 @@ void CameraController::Flip(float dir) {
   if (inflip || !CurrentScene) return;
   // The day menu cannot be turned before the first night has been won.
   if (Global::currentProgress == 1 && CurrentScene->GetNode()->Name() == "motel_day") return;
+  // Nor while its settings panel is open.
+  if (settings_panel::IsOpen()) return;
   if (Global::Cell) Global::Cell->Hide();
   if (CurrentScene->inside)
     Global::CP->Run(FlipInsideC(dir).Kind("FlipInsideC"));

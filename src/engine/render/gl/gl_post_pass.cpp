@@ -91,6 +91,7 @@ bool PostPass::Finish(Variant& v, PendingProgram& pending) {
   v.brightness = at("u_brightness");
   v.contrast = at("u_contrast");
   v.saturation = at("u_saturation");
+  v.lift = at("u_lift");
   v.time = at("u_time");
   v.screen = at("u_screen");
   v.grainScale = at("u_grainScale");
@@ -121,6 +122,7 @@ void PostPass::Draw(GLuint sceneTexture, const PostSettings& post, int width, in
   glUniform1f(v.brightness, post.brightness);
   glUniform1f(v.contrast, post.contrast);
   glUniform1f(v.saturation, post.saturation);
+  glUniform1f(v.lift, post.lift);
   glUniform1f(v.time, post.time);
   glUniform2f(v.screen, float(width), float(height));
   glUniform2f(v.grainScale, float(width), float(height));

@@ -34,7 +34,7 @@ class PostPass {
   struct Variant {
     GLuint program = 0;
     GLint k = -1, invOverscan = -1, luminance = -1, lensRadius = -1, cool = -1, haze = -1;
-    GLint brightness = -1, contrast = -1, saturation = -1, time = -1, screen = -1;
+    GLint brightness = -1, contrast = -1, saturation = -1, lift = -1, time = -1, screen = -1;
     GLint grainScale = -1, grainOffset = -1;
   };
   bool Build(Variant& v, bool night, bool flash, bool bounded);

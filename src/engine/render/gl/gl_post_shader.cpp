@@ -40,6 +40,7 @@ uniform vec3 u_haze;
 uniform float u_brightness;
 uniform float u_contrast;
 uniform float u_saturation;
+uniform float u_lift;
 uniform float u_time;
 uniform vec2 u_screen;
 varying vec2 v_p;
@@ -74,6 +75,11 @@ void main() {
   c += u_brightness;
   c = (c - kPivot) * u_contrast + kPivot;
   c = max(mix(vec3(dot(c, kLuma)), c, u_saturation), 0.0);
+  // Lift: the darks brighter for a dim screen, black kept black and white
+  // white (what lies above white is left as it is), before the shift and
+  // its haze so that a black room stays the black it always was.
+  vec3 m = min(c, 1.0);
+  c += m * (1.0 + u_lift) / (1.0 + u_lift * m) - m;
 
   // Shift: shadows and mids cool toward the night blue and the blacks get a
   // faint moonlit haze, while bright lights (sodium lamps, neon) keep their
