@@ -118,7 +118,7 @@ std::vector<TapSpan> TapSpans(eng::World& world, const PartOf& partOf) {
         eng::Vec2 p = span.centre + dir * d;
         return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1 && counts(p);
       };
-      for (int i = 0; i < 16; ++i) {
+      for (int i = 0; i < 12; ++i) {  // to 1/4096 of the screen
         float mid = (lo + hi) / 2;
         (picks(mid) ? lo : hi) = mid;
       }

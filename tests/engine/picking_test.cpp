@@ -274,7 +274,7 @@ TEST_F(PickingTest, ScreenPickPutsTheOverlayFirstButNeverOverAWorldControlsBox) 
   panel->surface = true;
   panel->GetNode()->SetLayer(Layer::UI);
   // The screen is 2 * 10 * tan(30 deg) = 11.55 units high at the boxes; a tap
-  // area is 44/360 of that: 1.41 across, 0.71 each way.
+  // area is 45/360 of that: 1.44 across, 0.72 each way.
   const float high = 20 * std::tan(30 * kDeg2Rad), wide = high * ui->aspect;
   auto pick = [&](float x, float y = 0) {
     ScreenPick p = PickScreen(world, ui, scene, 0, {0.5f + x / wide, 0.5f + y / high});

@@ -33,11 +33,12 @@ struct RayQuery {
 };
 
 // The smallest target a tap can hit, as a fraction of the screen's height
-// (the same length across): 44 CSS px on a phone 360 CSS px tall. The pick
-// makes every control's box at least that large around its centre, for the
-// pick only (the box itself also sizes text, pivots and the like and stays).
+// (the same length across): 44 CSS px on a phone 360 CSS px tall, and one
+// more, so that a target measured to a pixel is never short. The pick makes
+// every control's box at least that large around its centre, for the pick
+// only (the box itself also sizes text, pivots and the like and stays).
 // 0 turns tap areas off.
-constexpr float kMinTapFraction = 44.0f / 360.0f;
+constexpr float kMinTapFraction = 45.0f / 360.0f;
 float& MinTapFraction();
 // tapHalfTan for a ray of a camera of that vertical field of view (degrees);
 // scale > 1 widens it where a lens shrinks the picture (see LensSample).
