@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/render/draw_builder.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/components.h"
+#include "engine/scene/world.h"
+
 namespace eng {
 namespace {
 
@@ -44,6 +52,54 @@ TEST(FrameFill, QuadsCountTheirAreaInsideTheTargetAndTheScreen) {
   EXPECT_EQ(fill.post, 1);
   EXPECT_NEAR(fill.overlay, 0.25, 1e-9);
   EXPECT_NEAR(fill.Total(), 2.25 * target + 1.25, 1e-9);
+}
+
+// A hollow sprite, a frame whose middle is see-through, draws its four bands
+// alone: the same texels where it draws, flipped or not, and only the bands'
+// share of the fill.
+TEST(FrameFill, AHollowSpriteDrawsItsBandsOnly) {
+  for (bool flip : {false, true}) {
+    World world;
+    Node* eye = world.CreateNode("eye");
+    eye->localPosition = {0, 0, -10};
+    auto* cam = eye->Add<Camera>();
+    cam->aspect = 1;
+    Node* frame = world.CreateNode("frame");
+    auto* s = frame->Add<Sprite>();
+    auto picture = std::make_shared<Image>();
+    picture->width = 40;
+    picture->height = 20;
+    picture->rgba.assign(40 * 20 * 4, 255);
+    s->picture = picture;
+    s->hasSize = true;
+    s->size = {4, 2};
+    s->flipX = s->flipY = flip;
+    std::unique_ptr<Renderer> r = MakeNullRenderer();
+    TextureCache textures(*r);
+    DrawBuilder builder;
+    DrawList whole, bands;
+    builder.Build(world, *cam, {1, 1}, textures, whole);
+    s->hollow = {0.25f, 0.1f};
+    builder.Build(world, *cam, {1, 1}, textures, bands);
+    ASSERT_EQ(whole.quads.size(), 1u);
+    ASSERT_EQ(bands.quads.size(), 4u);
+    double all = CoveredFraction(whole.quads[0], whole.viewProj), drawn = 0;
+    for (const DrawQuad& q : bands.quads) drawn += CoveredFraction(q, bands.viewProj);
+    EXPECT_NEAR(drawn / all, 1 - 0.5 * 0.8, 1e-4) << "the middle half across, 0.8 up, is left out";
+    // Every band's corners show the texel the whole quad shows at that point.
+    const DrawQuad& w = whole.quads[0];
+    auto uvAt = [&](Vec3 p) {
+      float fx = (p.x - w.corner[0].x) / (w.corner[1].x - w.corner[0].x);
+      float fy = (p.y - w.corner[0].y) / (w.corner[3].y - w.corner[0].y);
+      return Vec2{w.uv[0].x + fx * (w.uv[1].x - w.uv[0].x), w.uv[0].y + fy * (w.uv[3].y - w.uv[0].y)};
+    };
+    for (const DrawQuad& q : bands.quads)
+      for (int k = 0; k < 4; ++k) {
+        Vec2 want = uvAt(q.corner[k]);
+        EXPECT_NEAR(q.uv[k].x, want.x, 1e-5) << "flip " << flip;
+        EXPECT_NEAR(q.uv[k].y, want.y, 1e-5) << "flip " << flip;
+      }
+  }
 }
 
 }  // namespace

@@ -93,16 +93,30 @@ void DrawBuilder::Visit(Node& n, const Mat4& parent, const Camera& cam, TextureC
         bool placed = textures.Find(s->picture, region);
         q.texture = region.texture;
         q.material = flat ? QuadMaterial::Flat : QuadMaterial::Sprite;
-        float x0 = -s->pivot.x * sz.x, y0 = -s->pivot.y * sz.y;
-        Corners(m, x0, y0, x0 + sz.x, y0 + sz.y, q);
-        float u0 = s->flipX ? 1.f : 0.f, u1 = 1 - u0, v0 = s->flipY ? 0.f : 1.f, v1 = 1 - v0;
-        q.uv[0] = region.Map({u0, v0});
-        q.uv[1] = region.Map({u1, v0});
-        q.uv[2] = region.Map({u1, v1});
-        q.uv[3] = region.Map({u0, v1});
         q.color = s->material ? Mul(s->color, s->material->color) : s->color;
-        scratch_.push_back(q);
-        if (!placed) newPictures_.push_back({first, 1, s->picture});
+        const float x0 = -s->pivot.x * sz.x, y0 = -s->pivot.y * sz.y;
+        // The part of the sprite from (fx0, fy0) to (fx1, fy1), fractions of
+        // it from its lower left corner.
+        auto part = [&](float fx0, float fy0, float fx1, float fy1) {
+          Corners(m, x0 + fx0 * sz.x, y0 + fy0 * sz.y, x0 + fx1 * sz.x, y0 + fy1 * sz.y, q);
+          auto u = [&](float fx) { return s->flipX ? 1 - fx : fx; };
+          auto v = [&](float fy) { return s->flipY ? fy : 1 - fy; };
+          q.uv[0] = region.Map({u(fx0), v(fy0)});
+          q.uv[1] = region.Map({u(fx1), v(fy0)});
+          q.uv[2] = region.Map({u(fx1), v(fy1)});
+          q.uv[3] = region.Map({u(fx0), v(fy1)});
+          scratch_.push_back(q);
+        };
+        if (s->hollow.x > 0 && s->hollow.y > 0) {
+          const float hx = s->hollow.x, hy = s->hollow.y;
+          part(0, 0, 1, hy);            // bottom band
+          part(0, 1 - hy, 1, 1);        // top band
+          part(0, hy, hx, 1 - hy);      // left, between them
+          part(1 - hx, hy, 1, 1 - hy);  // right
+        } else {
+          part(0, 0, 1, 1);
+        }
+        if (!placed) newPictures_.push_back({first, unsigned(scratch_.size()) - first, s->picture});
         addItem(s->order, first);
       } else if (auto* t = As<TextMesh>(comp)) {
         if (!t->enabled || t->text.empty()) continue;

@@ -50,6 +50,9 @@ void Sprite::Load(const FieldReader& r) {
   hasSize = r.Has("size");
   size = r.V2("size", {1, 1});
   pivot = r.V2("pivot", {0.5f, 0.5f});
+  hollow = r.V2("hollow", {0, 0});
+  // Bands that meet or cross leave no middle: the whole picture is drawn.
+  if (!(hollow.x > 0 && hollow.y > 0 && hollow.x < 0.5f && hollow.y < 0.5f)) hollow = {0, 0};
 }
 
 void Sprite::Awake() {

@@ -33,6 +33,11 @@ class Sprite : public ComponentOf<Sprite> {
   bool hasSize = false;
   Vec2 size{1, 1};  // world units when hasSize; otherwise picture pixels / kPixelsPerUnit
   Vec2 pivot{0.5f, 0.5f};
+  // A frame whose middle is see-through: (x, y) are the widths of its left
+  // and right bands and the heights of its top and bottom bands, as
+  // fractions of the picture; the middle they leave is not drawn at all, so
+  // a full-screen frame costs the GPU only its bands. (0, 0): the whole picture.
+  Vec2 hollow{0, 0};
 
   static constexpr float kPixelsPerUnit = 150.0f;
   // A material of this sprite alone, so changing its colour changes no other sprite.
