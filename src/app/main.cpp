@@ -45,6 +45,7 @@ struct WebGame {
   std::unique_ptr<eng::Platform> platform;
   std::unique_ptr<app::GameHost> host;
   std::unique_ptr<app::ReplayWriter> recording;  // with ?record
+  std::uint64_t seed = eng::Random::kDefaultSeed;
 };
 
 WebGame& Web() {
@@ -80,7 +81,7 @@ void TracePointer(const eng::FrameInput& in) {
 // report is then a run we can play again headless.
 void StartRecording(int width, int height) {
   app::ReplayHeader h;
-  h.seed = eng::Random::kDefaultSeed;  // the page never seeds the generator
+  h.seed = Web().seed;
   h.width = std::max(1, width);
   h.height = std::max(1, height);
   h.lang = game::Locale::Code();
@@ -219,6 +220,11 @@ void StartGame() {
   WebGame& web = Web();
   eng::SetLanguageOverride(eng::ChooseLanguage(web.platform->Language()));
   eng::Log("web: language " + *eng::LanguageOverride());
+  // Every visit plays nights of its own; a page under ?trace (the browser
+  // tests) keeps the fixed seed, as the headless driver does without --seed.
+  web.seed = eng::web::QueryHas("trace") && !eng::web::QueryHas("record") ? eng::Random::kDefaultSeed
+                                                                          : eng::DrawLaunchSeed();
+  eng::GlobalRandom().Seed(web.seed);
   game::Device().setKeepAwake = [](bool on) { Web().platform->SetKeepAwake(on); };
   game::Device().setTargetFps = [](int fps) { Web().platform->SetTargetFps(fps); };
   web.host =
@@ -306,7 +312,12 @@ void SetUp(const app::Options& o, const char* argv0, const app::Replay* replay) 
     if (!std::filesystem::is_directory(assets)) assets = ExeDir(argv0).parent_path() / "assets";
   }
   eng::GlobalAssets().SetRoot(assets);
-  if (o.seed) eng::GlobalRandom().Seed(*o.seed);
+  // Headless runs repeat (a fixed seed unless given one); the game in a
+  // window plays nights of its own at every launch.
+  if (o.seed)
+    eng::GlobalRandom().Seed(*o.seed);
+  else if (!o.headless)
+    eng::GlobalRandom().Seed(eng::DrawLaunchSeed());
   if (!o.lang.empty()) eng::SetLanguageOverride(o.lang);
   std::filesystem::path data = o.data.empty() ? eng::DefaultDataDir() : std::filesystem::path(o.data);
   auto prefs =

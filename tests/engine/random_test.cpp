@@ -125,3 +125,11 @@ TEST(Random, GlobalInstanceIsSeedable) {
 
 }  // namespace
 }  // namespace eng
+
+// A game launched without a seed must not replay the same nights every time.
+TEST(Random, LaunchSeedsDifferFromLaunchToLaunch) {
+  const std::uint64_t a = eng::DrawLaunchSeed();
+  const std::uint64_t b = eng::DrawLaunchSeed();
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, eng::Random::kDefaultSeed);
+}

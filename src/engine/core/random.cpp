@@ -1,6 +1,8 @@
 #include "engine/core/random.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 namespace eng {
 namespace {
@@ -72,6 +74,18 @@ int Random::Range(int lo, int hi) {
 Random& GlobalRandom() {
   static Random instance;
   return instance;
+}
+
+std::uint64_t DrawLaunchSeed() {
+  std::uint64_t seed = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                       std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  try {
+    std::random_device device;
+    seed ^= (std::uint64_t(device()) << 32) ^ device();
+  } catch (...) {
+    // No entropy source: the clocks alone still differ between launches.
+  }
+  return seed;
 }
 
 }  // namespace eng

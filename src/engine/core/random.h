@@ -30,4 +30,9 @@ class Random {
 // The instance the game draws from; the command line's seed goes here.
 Random& GlobalRandom();
 
+// A seed that differs from launch to launch (the system's entropy, mixed with
+// the clock where entropy is missing), for a game that is not asked to repeat
+// a run: without it every launch would play the same "random" nights.
+std::uint64_t DrawLaunchSeed();
+
 }  // namespace eng
