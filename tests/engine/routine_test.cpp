@@ -321,6 +321,43 @@ TEST_F(RoutineTest, AStoppedOrLongEndedRoutineCountsAsEndedForItsWaiter) {
   EXPECT_EQ(Matching("waiter resumes").back(), "waiter resumes 6");
 }
 
+Routine StopsAfter(Scheduler& s, RoutineHandle target, int frames) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame();
+  s.Stop(target);
+}
+
+// Others ending around a waiter never wake it; its own inner routine stopped
+// earlier in a pass wakes it in that pass, later in the pass at the next one.
+TEST_F(RoutineTest, AWaiterWakesOnlyForItsOwnInnerRoutineWhateverElseEnds) {
+  for (bool stopperFirst : {true, false}) {
+    SCOPED_TRACE(stopperFirst ? "stopper before the waiter" : "stopper after the waiter");
+    trace.lines.clear();
+    const std::uint64_t f0 = world.FrameCount();
+    RoutineHandle inner = routines.Start(Inner(trace, 1000));
+    RoutineHandle stopper;
+    if (stopperFirst) stopper = routines.Start(StopsAfter(routines, inner, 6));
+    routines.Start(AwaitHandle(trace, inner));
+    if (!stopperFirst) stopper = routines.Start(StopsAfter(routines, inner, 6));
+    // Short routines ending and stopped every frame meanwhile.
+    for (int i = 1; i <= 5; ++i) {
+      routines.Start(Inner(trace, i));
+      routines.Stop(routines.Start(Inner(trace, i)));
+      RoutineHandle other = routines.Start(Inner(trace, 1000));
+      routines.Start(StopsAfter(routines, other, i));
+      Frame();
+      EXPECT_TRUE(Matching("waiter resumes").empty()) << "frame " << i;
+    }
+    Frame();
+    Frame();
+    const std::uint64_t woke = f0 + (stopperFirst ? 6 : 7);
+    EXPECT_EQ(Matching("waiter resumes"), (Lines{"waiter resumes " + std::to_string(woke)}));
+    EXPECT_FALSE(routines.IsRunning(inner));
+    EXPECT_FALSE(routines.IsRunning(stopper));
+    routines.StopAll();
+    EXPECT_EQ(routines.Count(), 0u);
+  }
+}
+
 // --- Stops from inside running routines (run these under AddressSanitizer).
 
 Routine StopsItself(Trace& t, Scheduler& s, const RoutineHandle& self) {

@@ -1,5 +1,7 @@
 #include "engine/routine/scheduler.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void detail::SecondsAwaiter::await_suspend(Routine::Handle h) noexcept {
@@ -9,109 +11,155 @@ void detail::SecondsAwaiter::await_suspend(Routine::Handle h) noexcept {
 
 Scheduler::~Scheduler() { StopAll(); }
 
+std::vector<Scheduler::Slot>::iterator Scheduler::SlotOf(std::uint64_t id) {
+  auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                             [](const Slot& s, std::uint64_t v) { return s.id < v; });
+  return it != slots_.end() && it->id == id ? it : slots_.end();
+}
+
+Scheduler::Entry* Scheduler::Find(std::uint64_t id) const {
+  auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                             [](const Slot& s, std::uint64_t v) { return s.id < v; });
+  return it != slots_.end() && it->id == id ? it->e.get() : nullptr;
+}
+
 RoutineHandle Scheduler::Start(Routine routine) {
   if (!routine.Valid()) return {};
   std::uint64_t id = nextId_++;
-  auto e = std::make_unique<Entry>();
-  e->kind = routine.KindName();
-  e->h = routine.Release();
-  e->h.promise().id = id;
-  e->h.promise().scheduler = this;
-  entries_.emplace(id, std::move(e));
-  Step(id);
-  return entries_.count(id) ? RoutineHandle{id} : RoutineHandle{};
+  auto owned = std::make_unique<Entry>();
+  Entry& e = *owned;
+  e.kind = routine.KindName();
+  e.h = routine.Release();
+  e.id = id;
+  e.h.promise().id = id;
+  e.h.promise().scheduler = this;
+  slots_.push_back({id, std::move(owned)});
+  ++live_;
+  Step(e);
+  return Find(id) ? RoutineHandle{id} : RoutineHandle{};
 }
 
-void Scheduler::Step(std::uint64_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end()) return;
-  Entry& e = *it->second;
+void Scheduler::Step(Entry& e) {
   e.running = true;
   e.h.promise().wait = {};
+  ++depth_;
   e.h.resume();
+  --depth_;
   e.running = false;
   e.waitFrame = frame_;
-  if (e.h.promise().wait.kind == WaitKind::EndOfFrame) endOfFrameWaits_ = true;
+  const WaitState& w = e.h.promise().wait;
+  e.wait = w.kind;
+  e.until = w.until;
+  e.inner = w.nested;
+  e.innerSeen = ~std::uint64_t{0};
+  if (w.kind == WaitKind::EndOfFrame) endOfFrameWaits_ = true;
+  if (w.kind == WaitKind::Nested && w.nested != 0)
+    if (Entry* inner = Find(w.nested)) inner->awaited = true;
   if (auto err = e.h.promise().error) {
     e.h.promise().error = nullptr;
     std::string kind = e.kind;
-    Finish(id);
+    Finish(e);
     if (onError) onError(kind, err);
     return;
   }
-  if (e.h.done() || e.stopped) Finish(id);
+  if (e.h.done() || e.stopped) Finish(e);
 }
 
 // Destroys a routine and resumes at once the routines that waited for it, so a
 // wrapper that waits for its inner routine ends in the same frame.
-void Scheduler::Finish(std::uint64_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end()) return;
-  bool completed = it->second->h.done() && !it->second->stopped;
-  it->second->h.destroy();
-  Erase(it);
-  if (!completed) return;
+void Scheduler::Finish(Entry& e) {
+  const std::uint64_t id = e.id;
+  const bool completed = e.h.done() && !e.stopped;
+  const bool awaited = e.awaited;
+  e.h.destroy();
+  Erase(e);
+  if (!completed || !awaited) return;
   std::vector<std::uint64_t> waiters;
-  for (auto& [wid, w] : entries_) {
-    const WaitState& ws = w->h.promise().wait;
-    if (!w->running && !w->stopped && ws.kind == WaitKind::Nested && ws.nested == id) waiters.push_back(wid);
+  for (const Slot& s : slots_) {
+    const Entry* w = s.e.get();
+    if (w && !w->running && !w->stopped && w->wait == WaitKind::Nested && w->inner == id)
+      waiters.push_back(s.id);
   }
-  for (auto wid : waiters) Step(wid);
+  for (auto wid : waiters)
+    if (Entry* w = Find(wid)) Step(*w);
 }
 
 void Scheduler::Stop(RoutineHandle h) {
-  auto it = entries_.find(h.id);
-  if (it == entries_.end()) return;
-  if (it->second->running) {
-    it->second->stopped = true;
+  Entry* e = Find(h.id);
+  if (!e) return;
+  if (e->running) {
+    MarkStopped(*e);
     return;
   }
-  it->second->h.destroy();
-  Erase(it);
+  e->h.destroy();
+  Erase(*e);
 }
 
-void Scheduler::Erase(std::map<std::uint64_t, std::unique_ptr<Entry>>::iterator it) {
-  entries_.erase(it);
-  ++erasures_;
+void Scheduler::MarkStopped(Entry& e) {
+  e.stopped = true;
+  ++endings_;
+}
+
+// The entry is freed; its slot stays empty until the next compaction.
+void Scheduler::Erase(Entry& e) {
+  auto it = SlotOf(e.id);
+  if (it == slots_.end() || !it->e) return;
+  it->e.reset();
+  --live_;
+  ++holes_;
+  ++endings_;
+}
+
+void Scheduler::Compact() {
+  slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.e; }),
+               slots_.end());
+  holes_ = 0;
 }
 
 void Scheduler::StopAll() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second->running) {
-      it->second->stopped = true;
-      ++it;
+  // Destroying a routine may start or stop others: slots are read by index.
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Entry* e = slots_[i].e.get();
+    if (!e) continue;
+    if (e->running) {
+      MarkStopped(*e);
     } else {
-      it->second->h.destroy();
-      it = entries_.erase(it);
-      ++erasures_;
+      e->h.destroy();
+      Erase(*e);
     }
   }
 }
 
 bool Scheduler::IsRunning(RoutineHandle h) const {
-  auto it = entries_.find(h.id);
-  return it != entries_.end() && !it->second->stopped;
+  const Entry* e = Find(h.id);
+  return e && !e->stopped;
 }
 
 bool Scheduler::Ready(Entry& e, bool endOfFrame) {
   if (e.running || e.stopped) return false;
-  const WaitState& w = e.h.promise().wait;
-  if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
+  if (endOfFrame) return e.wait == WaitKind::EndOfFrame;
   bool earlier = e.waitFrame < frame_;
-  switch (w.kind) {
+  switch (e.wait) {
     case WaitKind::Frame:
       return earlier;
     case WaitKind::Seconds:
-      return earlier && now_ + 1e-9 >= w.until;  // tolerate summed frame times
-    case WaitKind::Until:
-      return earlier && (!w.cond || w.cond());
-    case WaitKind::While:
-      return earlier && (!w.cond || !w.cond());
+      return earlier && now_ + 1e-9 >= e.until;  // tolerate summed frame times
+    case WaitKind::Until: {
+      const auto& cond = e.h.promise().wait.cond;
+      return earlier && (!cond || cond());
+    }
+    case WaitKind::While: {
+      const auto& cond = e.h.promise().wait.cond;
+      return earlier && (!cond || !cond());
+    }
     case WaitKind::Nested: {
       // An empty handle is one frame; a routine that was stopped counts as ended.
-      if (w.nested == 0) return earlier;
-      auto inner = entries_.find(w.nested);
-      return inner == entries_.end() || inner->second->stopped;
+      if (e.inner == 0) return earlier;
+      if (e.innerSeen == endings_) return false;
+      const Entry* inner = Find(e.inner);
+      if (!inner || inner->stopped) return true;
+      e.innerSeen = endings_;
+      return false;
     }
     case WaitKind::EndOfFrame:
       return false;
@@ -130,17 +178,14 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 void Scheduler::Resume(bool endOfFrame) {
-  pass_.clear();
-  for (auto& [id, e] : entries_) pass_.push_back({id, e.get()});
-  const std::uint64_t erased = erasures_;
-  for (auto [id, e] : pass_) {
-    if (erasures_ != erased) {
-      auto it = entries_.find(id);
-      if (it == entries_.end()) continue;
-      e = it->second.get();
-    }
+  if (holes_ && depth_ == 0) Compact();
+  // Routines started during the pass are appended past its end.
+  const std::size_t n = slots_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Entry* e = slots_[i].e.get();
+    if (!e) continue;
     if (Ready(*e, endOfFrame)) {
-      Step(id);
+      Step(*e);
     } else if (endOfFrame && e->h.promise().wait.kind == WaitKind::EndOfFrame) {
       endOfFrameWaits_ = true;  // running or stopped now; still waiting
     }

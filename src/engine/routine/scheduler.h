@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@ class Scheduler {
   void Stop(RoutineHandle h);
   void StopAll();
   bool IsRunning(RoutineHandle h) const;
-  std::size_t Count() const { return entries_.size(); }
+  std::size_t Count() const { return live_; }
 
   // Frame loop hooks: BeginFrame at the start of a frame with the world time,
   // ResumeFrame in the routine group, ResumeEndOfFrame after rendering.
@@ -50,23 +49,42 @@ class Scheduler {
   struct Entry {
     Routine::Handle h;
     std::string kind;
+    std::uint64_t id = 0;
     std::uint64_t waitFrame = 0;  // frame in which the current wait began
+    // The current wait, copied from the promise when the step ended.
+    WaitKind wait = WaitKind::None;
+    double until = 0;         // Seconds
+    std::uint64_t inner = 0;  // Nested: the routine waited for
+    // Nested: the value of endings_ when the inner routine was last seen
+    // going on; until another routine ends or is stopped it still is.
+    std::uint64_t innerSeen = ~std::uint64_t{0};
     bool running = false;
     bool stopped = false;
+    bool awaited = false;  // some routine's step ended waiting for this one
   };
-  void Step(std::uint64_t id);
+  // Slots in start order (ids ascending). An erased routine leaves its slot
+  // empty until the next pass begins outside every step.
+  struct Slot {
+    std::uint64_t id;
+    std::unique_ptr<Entry> e;
+  };
+  Entry* Find(std::uint64_t id) const;
+  std::vector<Slot>::iterator SlotOf(std::uint64_t id);
+  void Step(Entry& e);
   bool Ready(Entry& e, bool endOfFrame);
-  void Finish(std::uint64_t id);
-  void Erase(std::map<std::uint64_t, std::unique_ptr<Entry>>::iterator it);
+  void Finish(Entry& e);
+  void Erase(Entry& e);
+  void MarkStopped(Entry& e);
+  void Compact();
   // One resumption pass over the routines that exist when it begins.
   void Resume(bool endOfFrame);
 
-  std::map<std::uint64_t, std::unique_ptr<Entry>> entries_;  // by start order
-  // Reused snapshot of a pass. Its entry pointers hold as long as nothing is
-  // erased: erasures_ counts erasures, and once it moves during a pass the
-  // rest of the pass looks every routine up again.
-  std::vector<std::pair<std::uint64_t, Entry*>> pass_;
-  std::uint64_t erasures_ = 0;
+  std::vector<Slot> slots_;
+  std::size_t live_ = 0;
+  std::size_t holes_ = 0;
+  int depth_ = 0;  // steps on the stack
+  // Counts routines erased or marked stopped: what ends a nested wait.
+  std::uint64_t endings_ = 0;
   // Some routine may be waiting for the end of the frame: set by every step
   // that ends in that wait (only steps change a routine's wait).
   bool endOfFrameWaits_ = false;
