@@ -15,7 +15,11 @@ struct Vec2 {
   Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   Vec2 operator*(float s) const { return {x * s, y * s}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
   float SqrLength() const { return x * x + y * y; }
   float Length() const { return std::sqrt(SqrLength()); }
   bool operator==(const Vec2&) const = default;
@@ -28,7 +32,12 @@ struct Vec3 {
   Vec3 operator-() const { return {-x, -y, -z}; }
   Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
   Vec3 Scale(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
   float Dot(Vec3 o) const { return x * o.x + y * o.y + z * o.z; }
   Vec3 Cross(Vec3 o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
@@ -84,14 +93,19 @@ struct Mat4 {
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   float& at(int row, int col) { return m[col * 4 + row]; }
   float at(int row, int col) const { return m[col * 4 + row]; }
+  // Each element sums its four products from k = 0 up, as written out; the
+  // four rows of a column are summed side by side over contiguous columns,
+  // which the compiler turns into vector operations with the same results.
   Mat4 operator*(const Mat4& o) const {
     Mat4 r;
-    for (int c = 0; c < 4; ++c)
-      for (int rr = 0; rr < 4; ++rr) {
-        float s = 0;
-        for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
-        r.at(rr, c) = s;
+    for (int c = 0; c < 4; ++c) {
+      float s[4] = {0, 0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        const float b = o.m[c * 4 + k];
+        for (int rr = 0; rr < 4; ++rr) s[rr] += m[k * 4 + rr] * b;
       }
+      for (int rr = 0; rr < 4; ++rr) r.m[c * 4 + rr] = s[rr];
+    }
     return r;
   }
   Vec3 TransformPoint(Vec3 p) const {
