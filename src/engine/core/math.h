@@ -108,12 +108,12 @@ struct Mat4 {
     }
     return r;
   }
+  // Row r is at(r, 0) * x + at(r, 1) * y + at(r, 2) * z + at(r, 3), the four
+  // rows side by side over the contiguous columns.
   Vec3 TransformPoint(Vec3 p) const {
-    float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
-    float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
-    float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
-    float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
-    return w != 0 ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
+    float v[4];
+    for (int r = 0; r < 4; ++r) v[r] = m[r] * p.x + m[4 + r] * p.y + m[8 + r] * p.z + m[12 + r];
+    return v[3] != 0 ? Vec3{v[0] / v[3], v[1] / v[3], v[2] / v[3]} : Vec3{v[0], v[1], v[2]};
   }
   static Mat4 TRS(Vec3 t, Quat q, Vec3 s);
   Mat4 Inverse() const;
