@@ -23,6 +23,7 @@
 #include "engine/scene/components.h"
 #include "engine/scene/text_mesh.h"
 #include "game/core/global.h"
+#include "game/core/locale.h"
 #include "game/core/object_controller.h"
 #include "game/core/utils.h"
 #include "game/devices/cell_controller.h"
@@ -71,6 +72,10 @@ class LabelSizeTest : public GameTest {
       if (e.path().filename() != "Pictures")
         fs::create_directory_symlink(e.path(), assets_ / e.path().filename());
     eng::GlobalAssets().SetRoot(assets_);
+    // The shipped English texts, whatever table an earlier test in this
+    // process left in place (the table is read once, from the first root).
+    savedLocale_ = Locale::Instance();
+    Locale::Instance() = Locale::FromText(eng::GlobalAssets().ReadText("Text/en").value_or(""));
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
     eng::Input().width = kCssWidth;
@@ -89,6 +94,7 @@ class LabelSizeTest : public GameTest {
   }
   void TearDown() override {
     GameTest::TearDown();
+    Locale::Instance() = savedLocale_;
     fs::remove_all(assets_);
   }
 
@@ -141,6 +147,7 @@ class LabelSizeTest : public GameTest {
   }
 
   fs::path assets_;
+  Locale savedLocale_;
   float capitals_ = 0;
 };
 
