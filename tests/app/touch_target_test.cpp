@@ -79,12 +79,7 @@ class TouchTarget : public GameTest, public ::testing::WithParamInterface<Shape>
   void SetUp() override {
     GameTest::SetUp();
     // Positions and hit boxes are all this needs: the pictures stay out.
-    assets_ = fs::temp_directory_path() / ("nw_touch_target_" + std::to_string(getpid()));
-    fs::remove_all(assets_);
-    fs::create_directories(assets_);
-    for (const fs::directory_entry& e : fs::directory_iterator(NW_ASSETS_DIR))
-      if (e.path().filename() != "Pictures")
-        fs::create_directory_symlink(e.path(), assets_ / e.path().filename());
+    assets_ = ShippedAssetsWithoutPictures("touch_target");
     eng::GlobalAssets().SetRoot(assets_);
     // Survival open, so its door shows on the menu; jars in hand to put out.
     eng::GlobalPrefs().SetInt(pref::kSurvival, 1);

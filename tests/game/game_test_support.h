@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,20 @@
 namespace game::testing {
 
 inline std::filesystem::path FixtureDir() { return std::filesystem::path(NW_TEST_DATA) / "game"; }
+
+// The shipped resource folder without its pictures: a fresh temporary folder
+// (named for `tag` and this process) of links to every other part of it, for
+// tests that need positions, hit boxes and texts but no pixels. The caller
+// removes it.
+inline std::filesystem::path ShippedAssetsWithoutPictures(const std::string& tag) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("nw_" + tag + "_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const fs::directory_entry& e : fs::directory_iterator(NW_ASSETS_DIR))
+    if (e.path().filename() != "Pictures") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+  return dir;
+}
 
 inline void ResetGlobal() {
   Global::ClearLevelReferences();

@@ -65,12 +65,7 @@ class LabelSizeTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     // Sizes come from the data and the font; the pictures stay out.
-    assets_ = fs::temp_directory_path() / ("nw_label_size_" + std::to_string(getpid()));
-    fs::remove_all(assets_);
-    fs::create_directories(assets_);
-    for (const fs::directory_entry& e : fs::directory_iterator(NW_ASSETS_DIR))
-      if (e.path().filename() != "Pictures")
-        fs::create_directory_symlink(e.path(), assets_ / e.path().filename());
+    assets_ = ShippedAssetsWithoutPictures("label_size");
     eng::GlobalAssets().SetRoot(assets_);
     // The shipped English texts, whatever table an earlier test in this
     // process left in place (the table is read once, from the first root).

@@ -32,13 +32,7 @@ class ShippedDoorsTest : public GameTest {
     // The shipped resource folder without its pictures: the walk is about
     // doors, and decoding every backdrop again at each arrival would be most
     // of its time. A missing picture only leaves its sprite empty.
-    namespace fs = std::filesystem;
-    assets_ = fs::temp_directory_path() / ("nw_shipped_doors_" + std::to_string(getpid()));
-    fs::remove_all(assets_);
-    fs::create_directories(assets_);
-    for (const fs::directory_entry& e : fs::directory_iterator(NW_ASSETS_DIR))
-      if (e.path().filename() != "Pictures")
-        fs::create_directory_symlink(e.path(), assets_ / e.path().filename());
+    assets_ = ShippedAssetsWithoutPictures("shipped_doors");
     eng::GlobalAssets().SetRoot(assets_);
     savedLog_ = eng::SetLogSink([this](const std::string& line) { logged.push_back(line); });
     LoadScenesAsTheGameDoes();

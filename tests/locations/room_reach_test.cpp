@@ -59,12 +59,7 @@ class RoomReachTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     // Positions and hit boxes are all this needs: the pictures stay out.
-    assets_ = fs::temp_directory_path() / ("nw_room_reach_" + std::to_string(getpid()));
-    fs::remove_all(assets_);
-    fs::create_directories(assets_);
-    for (const fs::directory_entry& e : fs::directory_iterator(NW_ASSETS_DIR))
-      if (e.path().filename() != "Pictures")
-        fs::create_directory_symlink(e.path(), assets_ / e.path().filename());
+    assets_ = ShippedAssetsWithoutPictures("room_reach");
     eng::GlobalAssets().SetRoot(assets_);
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
