@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "players/walker.h"
 
@@ -39,12 +40,8 @@ const Appliance* ApplianceOf(const std::string& node) {
 // The node a tap silences: the television's noise picture is its name.
 std::string TapNameOf(const std::string& node) { return node; }
 
-// An appliance with less time left than this goes off before the bear has
-// looked in and given up.
-// An appliance with less time left than this is let go off (and silenced)
-// in the light before the hideout goes dark; in the dark, one that gets this
-// close has the light put on again, unless the bear already looks in.
-constexpr double kSoonLit = 3.5, kSoonDark = 2.5;
+// The hideout's light goes out this long before the bear is due at it.
+constexpr double kDarkBefore = 1.6;
 
 class Careful : public Walker {
  public:
@@ -58,12 +55,28 @@ class Careful : public Walker {
   void NewNight() override {
     plan_ = kFree;
     rooms_.clear();
+    locked_.clear();
     turnedFor_.clear();
     fixing_.clear();
     fixedRoom_.clear();
   }
 
   Act Night() override {
+    // A door that only answers with its lock: a bear holds it shut.
+    if (Heard("locked") && Now() - doorAt_ < 1.5 && !door_.empty()) {
+      Say("locked: " + door_);
+      locked_.insert(door_);
+      door_.clear();
+    }
+    Act act = Play();
+    if (act.kind == Act::kTap && act.aim.rfind("door_room", 0) == 0) {
+      door_ = act.aim.substr(5);
+      doorAt_ = Now();
+    }
+    return act;
+  }
+
+  Act Play() {
     const std::string here = Scene();
     Remember(here);
     // A bear seen, or heard coming out for us.
@@ -118,24 +131,6 @@ class Careful : public Walker {
     for (const auto& b : Get("bears"))
       if (b.value("visible", false)) return b.value("kind", "");
     return "";
-  }
-
-  // The noise an appliance would make soon: the least time any appliance of
-  // the room has left, as last seen there.
-  double Slack(const std::string& room) const {
-    double slack = 1e9;
-    auto it = rooms_.find(room);
-    if (it == rooms_.end()) {
-      // Not yet seen inside: what such a room holds, at rest.
-      return 14;
-    }
-    for (const auto& [node, t] : it->second.timers) {
-      const Appliance* a = ApplianceOf(node);
-      if (!a) continue;
-      if (Night_() == 1 && !a->inDarkFirstNight) continue;  // stands still in the dark
-      slack = std::min(slack, a->seconds - t);
-    }
-    return slack;
   }
 
   // The time left before the next appliance of the scene on screen goes
@@ -253,7 +248,9 @@ class Careful : public Walker {
     kind_ = BearKind();
     firstSight_ = here == fixedRoom_ && Now() - fixedAt_ < 4;
     Say("run from " + kind_ + (firstSight_ ? " (first sight)" : ""));
-    bearSeenAt_ = Now();
+    bearSeenAt_ = lastBearAt_ = Now();
+    firstSightWalk_ = Heard("fear") || firstSight_;
+    sidesToHide_ = -1;
     from_ = here;
     tried_.clear();
     tried_.insert(here);
@@ -271,40 +268,116 @@ class Careful : public Walker {
     honeyBefore_ = 0;
   }
 
+  // How long a bear of this kind stays in sight each time it catches up, and
+  // how long it looks in at a dark window before it gives up.
+  double ShowSeconds() const {
+    if (kind_.find("sister") != std::string::npos) return 0.75;
+    if (kind_.find("skeleton") != std::string::npos) return 1.5;
+    return 1;
+  }
+  double WatchSeconds() const { return kind_.find("shadow") != std::string::npos ? 6 : 4; }
+
+  // When the bear steps onto the side we came to at the k-th side walked
+  // since it last showed itself: it sets off from where it showed a little
+  // after it vanished (some eight seconds after its first sight) and walks
+  // every side we walked, two seconds each. Its steps tell better: each
+  // sounds at 1/n with n sides still to walk after it.
+  double StepTime(int k) const {
+    if (crunchAt_ > lastBearAt_ && crunchVolume_ > 0.05) {
+      int step = sidesAtCrunch_ - int(std::lround(1 / crunchVolume_));
+      return crunchAt_ + 2.0 * (k - step);
+    }
+    return lastBearAt_ + (firstSightWalk_ ? 7.8 : ShowSeconds() + 1.5) + 2.0 * k;
+  }
+
+  // How long to stay in a room's light before putting it out, so that no
+  // appliance goes off from then until the bear has looked in at the window
+  // and given up: those that would are let go off in the light and silenced.
+  // Negative when no wait will do.
+  double LitNeeded(const std::map<std::string, double>& timers) const {
+    const double need = kDarkBefore + WatchSeconds() + 0.4;
+    std::vector<double> tries = {1.0};
+    for (const auto& [node, t] : timers)
+      if (const Appliance* a = ApplianceOf(node)) tries.push_back(std::max(0.0, a->seconds - t) + 0.5);
+    std::sort(tries.begin(), tries.end());
+    for (double lit : tries)
+      if (lit >= 1.0 && LeftAtDark(timers, lit) >= need) return lit;
+    return -1;
+  }
+
+  // The least time any appliance of a room will have left when its light
+  // goes out after `lit` seconds in the light: one that goes off meanwhile is
+  // silenced at once and starts again. The television counts as if shown.
+  double LeftAtDark(const std::map<std::string, double>& timers, double lit) const {
+    double left = 1e9;
+    for (const auto& [node, t] : timers) {
+      const Appliance* a = ApplianceOf(node);
+      if (!a) continue;
+      double r = t >= a->seconds ? 0 : a->seconds - t;
+      if (Night_() == 1 && !a->inDarkFirstNight) continue;  // stands still in the dark
+      left = std::min(left, r < lit - 0.4 ? a->seconds - (lit - r - 0.4) : r - lit);
+    }
+    return left;
+  }
+  std::map<std::string, double> TimersHere() const {
+    std::map<std::string, double> timers;
+    for (auto& [node, t] : Get("appliances").items())
+      if (t.is_number()) timers[node] = t.get<double>();
+    return timers;
+  }
+
+  // The hideout: an open room without an alarm whose appliances stay quiet
+  // from the moment its light goes out (just before the bear steps in) to
+  // the end of the bear's look through the window, with the most time to
+  // spare; rooms whose lights flicker by themselves, or where a bear was
+  // heard knocking, only when there is nothing else.
   std::string ChooseHideout() {
     std::string best;
-    double bestSlack = -1e9;
+    double bestSpare = -1e9;
     std::set<std::string> open;
     for (const auto& r : Get("openrooms")) open.insert(r.get<std::string>());
-    for (int pass = 0; pass < 2 && best.empty(); ++pass)
+    // The third pass: every room tried is tried again, but the one we stand in.
+    for (int pass = 0; pass < 3 && best.empty(); ++pass)
       for (const std::string& r : open) {
-        if (!IsRoom(r) || tried_.count(r) || HasAlarm(r)) continue;
+        if (!IsRoom(r) || HasAlarm(r) || r == Scene() || locked_.count(r) || (pass < 2 && tried_.count(r)))
+          continue;
         auto it = rooms_.find(r);
         bool knocked = it != rooms_.end() && Now() - it->second.knockAt < 60;
         bool flickers = it != rooms_.end() && it->second.flickers;
         if (pass == 0 && (knocked || flickers)) continue;
-        // Every side walked on the way is two seconds more of the bear's walk,
-        // and two seconds more of the hideout's appliances running.
-        double slack = Slack(r) - 2 * Sides(r);
-        if (slack > bestSlack) {
-          bestSlack = slack;
+        const int sides = Sides(r);
+        // The light can stay on from our coming in to just before the bear does.
+        const double room = StepTime(sidesSince_ + sides) - kDarkBefore - (Now() + 0.55 * sides);
+        std::map<std::string, double> fresh;
+        const auto& timers = it == rooms_.end() ? fresh : it->second.timers;
+        const double lit = LitNeeded(timers);
+        double spare =
+            lit < 0 ? -50 : std::min(room - lit, 0.0) + std::min(LeftAtDark(timers, lit), 20.0) * 0.1;
+        spare -= 0.2 * sides;
+        Say("  " + r + ": " + std::to_string(spare) + " (lit " + std::to_string(lit) + " of " +
+            std::to_string(room) + ")");
+        if (flickers) spare -= 100;
+        if (spare > bestSpare) {
+          bestSpare = spare;
           best = r;
         }
       }
     return best;
   }
 
-  // How many sides lie between here and the room's door.
+  // How many sides we walk from here to the room (the room included).
   int Sides(const std::string& room) const {
     Yard at{Scene(), Back()};
+    int n = 0;
     if (!IsYard(Scene())) {
       auto y = YardOf(Scene());
       if (!y) return 4;
       at = *y;
+      n = 1;  // out into the yard
     }
     Yard to = *YardOf(room);
-    if (at.scene == to.scene) return at.back == to.back ? 1 : 2;
-    int n = 2;  // through the centre, whose wings are on its front
+    if (at.scene == to.scene) return n + (at.back == to.back ? 1 : 2);
+    n += 2;  // through the centre, whose wings are on its front
     if (at.scene != "motel_center" && at.back) ++n;
     if (to.scene != "motel_center" && to.back) ++n;
     if (at.scene == "motel_center" && at.back) ++n;
@@ -321,18 +394,23 @@ class Careful : public Walker {
       ++catchups_;
       Say("caught up " + std::to_string(catchups_));
     }
+    if (bear && !bearWasVisible_ && lastBearAt_ > bearSeenAt_) firstSightWalk_ = false;
     bearWasVisible_ = bear;
+    if (here != lastHere_ || Back() != lastBack_) {
+      ++sidesSince_;
+      sideChangedAt_ = Now();
+    }
     if (bear) {
       sidesSince_ = 0;
       lastBearAt_ = Now();
     }
-    if (here != lastHere_ || Back() != lastBack_) ++sidesSince_;
     lastHere_ = here;
     lastBack_ = Back();
     for (const auto& e : senses_->heard)
       if (e.value("ev", "") == "sound" && e.value("name", "") == "crunch") {
         crunchAt_ = Now();
         crunchVolume_ = e.value("volume", 0.0);
+        sidesAtCrunch_ = sidesSince_;
       }
     if (catchups_ >= 2 && Honey() > 0 && !jarDropped_) {
       if (Honey() < honeyBefore_) {
@@ -361,11 +439,27 @@ class Careful : public Walker {
         return Act::Wait(0.1);
       }
     }
+    if (locked_.count(hideRoom_)) return RunOn(here, "its door is held shut");
     if (here != hideRoom_) {
+      // Outside its door: in, just in time for the light to stay on as long
+      // as it must and no longer, since its appliances run while we are in.
+      auto yard = YardOf(hideRoom_);
+      if (yard && here == yard->scene && Back() == yard->back) {
+        const double now = StepTime(sidesSince_);  // the bear on this side
+        auto it = rooms_.find(hideRoom_);
+        std::map<std::string, double> fresh;
+        double lit = LitNeeded(it == rooms_.end() ? fresh : it->second.timers);
+        if (sidesSince_ > 0 && lit >= 0 && Now() < now - 0.9 &&
+            now + 2 - kDarkBefore - (Now() + 0.55) > lit + 0.3)
+          return Act::Wait(0.05);
+      }
       if (auto a = Toward(hideRoom_)) return *a;
       return Act::Wait(0.1);
     }
-    if (arrivedAt_ < 0) arrivedAt_ = Now();
+    if (arrivedAt_ < 0) {
+      arrivedAt_ = Now();
+      sidesToHide_ = sidesSince_;
+    }
     bool noisy = false;
     for (auto& [node, t] : Get("appliances").items()) {
       const Appliance* a = ApplianceOf(node);
@@ -388,25 +482,26 @@ class Careful : public Walker {
         return Act::Wait(0.05);
       }
       if (auto a = Silence(here)) return *a;
-      // The light goes out only when the bear is near: right behind us (a
-      // side or two walked since it last showed), or its steps loud (each
-      // step sounds louder the fewer sides it has left). Until then the light
-      // is on, to silence what goes off; the television runs only while its
-      // side is shown, so one about to go off is watched till it does.
-      bool near =
-          sidesSince_ <= 2 || (Now() - crunchAt_ < 3 && crunchVolume_ >= 0.45) || Now() - arrivedAt_ > 10;
-      // One about to go off is let go off now, and silenced, in the light.
+      // The light goes out just before the bear steps in; until then it is
+      // on, to silence what goes off. An appliance that would go off in the
+      // dark before the bear has given up is waited for in the light if it
+      // goes off before the bear comes, else we go on to another room.
+      const double arrive = std::max(StepTime(sidesToHide_), Now() + 0.5);
+      const double lit = arrive - kDarkBefore - Now();
+      const double left = LeftAtDark(TimersHere(), std::max(0.0, lit));
       std::string which;
-      if (Soonest(Back(), &which) < kSoonDark + 1) return Act::Wait(0.05);
-      if (!near) {
-        bool soon = Soonest(true, &which) < kSoonLit + 3;
-        if (soon && which.find("shum") != std::string::npos && !Back()) return Turn();
-        if (!soon && Back()) return Turn();
-        return Act::Wait(0.05);
+      const double soonest = Soonest(true, &which);
+      if (left < std::min(kDarkBefore, arrive - Now()) + WatchSeconds() + 0.4) {
+        if (soonest < arrive - Now() - 0.8) return WatchFor(which);
+        if (tried_.size() < 4)
+          return RunOn(here, "its appliances would go off under the bear's eyes: " + std::to_string(left) +
+                                 " left, the bear in " + std::to_string(arrive - Now()));
       }
+      if (lit > 0) return WatchFor(soonest < lit ? which : "");
       if (Back()) return Turn();
       if (auto p = Find("switch_lamp")) {
         switchAt_ = offAt_ = Now();
+        Say("dark, the bear expected in " + std::to_string(arrive - Now()));
         return Act::Tap(*p, "switch_lamp");
       }
       return Act::Wait(0.1);
@@ -428,14 +523,25 @@ class Careful : public Walker {
       if (Heard("evil")) giveUpHeard_ = true;
       if (giveUpHeard_ || Now() - goneAt_ > 4) {
         Say("the bear gave up");
+        if (kind_.find("skeleton") != std::string::npos) locked_.clear();  // its doors open again
         plan_ = kFree;
         return Act::Wait(0.1);
       }
       return Act::Wait(0.05);
     }
-    if (!watched_ && Soonest(false) < kSoonDark) {
-      Say("an appliance is about to go off: wait for it in the light");
-      noisy = true;
+    if (!watched_ && !noisy) {
+      // One that would go off before the bear has given up: waited for in
+      // the light if there is time before the bear comes, else on we go.
+      const double arrive = StepTime(sidesToHide_);
+      const double soonest = Soonest(true);
+      if (arrive > Now() && soonest < arrive + WatchSeconds() - Now() - 0.2) {
+        if (soonest < arrive - Now() - 0.8) {
+          Say("an appliance is about to go off: wait for it in the light");
+          noisy = true;
+        } else if (tried_.size() < 4) {
+          return RunOn(here, "an appliance would go off under the bear's eyes");
+        }
+      }
     }
     if (noisy) {
       // Before the bear is at the window there is time to silence it: the
@@ -458,6 +564,14 @@ class Careful : public Walker {
     return Act::Wait(0.05);
   }
 
+  // In the lit hideout: on the side of the appliance about to go off (the
+  // television runs only while its side is shown), else on the front.
+  Act WatchFor(const std::string& which) {
+    if (which.find("shum") != std::string::npos) return Back() ? Act::Wait(0.05) : Turn();
+    if (which.empty() && Back()) return Turn();
+    return Act::Wait(0.05);
+  }
+
   Act RunOn(const std::string& here, const std::string& why) {
     Say("run on: " + why);
     from_ = here;
@@ -469,6 +583,7 @@ class Careful : public Walker {
     goneAt_ = -1;
     giveUpHeard_ = false;
     arrivedAt_ = offAt_ = -1;
+    sidesToHide_ = -1;
     if (hideRoom_.empty()) plan_ = kFree;
     if (Dark())
       if (auto a = TapIfSeen("switch_off_lamp")) {
@@ -521,13 +636,19 @@ class Careful : public Walker {
   double bearSeenAt_ = -10, arrivedAt_ = -1, goneAt_ = -1;
   bool watched_ = false, giveUpHeard_ = false, firstSight_ = false;
   double offAt_ = -1, fixedAt_ = -10, saidAt_ = -10;
-  int catchups_ = 0, honeyBefore_ = 0, sidesSince_ = 0;
+  int catchups_ = 0, honeyBefore_ = 0, sidesSince_ = 0, sidesToHide_ = -1, sidesAtCrunch_ = 0;
+  bool firstSightWalk_ = false;
+  double sideChangedAt_ = -10;
   double lastBearAt_ = -10, medAt_ = -10;
   std::string lastHere_;
   bool lastBack_ = false;
   double crunchAt_ = -10, crunchVolume_ = 0;
   bool bearWasVisible_ = false, jarDropped_ = false;
   std::string fixedRoom_;
+  // doors found held shut, by room; the last door tapped
+  std::set<std::string> locked_;
+  std::string door_;
+  double doorAt_ = -10;
 };
 
 }  // namespace
