@@ -114,6 +114,9 @@ class BearController : public eng::ComponentOf<BearController> {
   eng::Routine FollowCycle();
   eng::Routine Follow();
   eng::Routine Watch(float tm);
+  // Behind the pane of window w, on its side, hands raised to the glass: how
+  // a bear looks in through a window.
+  void StandAtWindow(eng::Node* w);
   // The scene is dark and no appliance of it makes noise; sets
   // Global::currentFail to 3 whenever it is not.
   static bool CheckSilence(SceneController* cur);

@@ -90,6 +90,18 @@ bool BearController::CheckSilence(SceneController* cur) {
   return heard();
 }
 
+void BearController::StandAtWindow(eng::Node* w) {
+  ObjectController* woc = w->Get<ObjectController>();
+  eng::Node* wside = woc ? woc->GetBackParent() : Utils::FindParent(w, "back");
+  Reparent(GetNode(), wside ? wside : w->Parent());
+  auto* pane = w->Get<eng::Sprite>();
+  SetSortOrder((pane ? pane->order : 0) - 1);
+  GetNode()->localPosition = w->localPosition + eng::Vec3{0, -0.9f, 0};
+  GetNode()->localScale = {0.45f, 0.45f, 0.45f};
+  handsA = 80;
+  Animate();
+}
+
 eng::Routine BearController::Following() {
   Own(Tracking(), "Tracking");
   Play("fear");
@@ -249,15 +261,7 @@ eng::Routine BearController::Follow() {
       bool looks = Has(name, "lumber") ? sc->GetNode()->Name() == "room_izba" : silent;
       if (looks && w && (Has(fromName, "motel") || Has(fromName, "prohod"))) {
         gotcha = true;
-        ObjectController* woc = w->Get<ObjectController>();
-        eng::Node* wside = woc ? woc->GetBackParent() : Utils::FindParent(w, "back");
-        Reparent(GetNode(), wside ? wside : w->Parent());
-        auto* pane = w->Get<eng::Sprite>();
-        SetSortOrder((pane ? pane->order : 0) - 1);
-        GetNode()->localPosition = w->localPosition + eng::Vec3{0, -0.9f, 0};
-        GetNode()->localScale = {0.45f, 0.45f, 0.45f};
-        handsA = 80;
-        Animate();
+        StandAtWindow(w);
         if (Global::Sound) Global::Sound->StopCon("crunch");
         Play("evil");
         Show();
