@@ -49,13 +49,16 @@ class Careful : public Walker {
 
  protected:
   bool WantsPhone() const override {
-    return plan_ == kHoney || (catchups_ >= 2 && !jarDropped_ && Honey() > 0);
+    return plan_ == kHoney || Now() - lumberJarAt_ < 3 ||
+           (catchups_ >= 2 && !jarDropped_ && Honey() > 0 && !lumberOut_);
   }
 
   void NewNight() override {
     plan_ = kFree;
     rooms_.clear();
     locked_.clear();
+    scouted_.clear();
+    lumberOut_ = false;
     turnedFor_.clear();
     fixing_.clear();
     fixedRoom_.clear();
@@ -79,10 +82,24 @@ class Careful : public Walker {
   Act Play() {
     const std::string here = Scene();
     Remember(here);
-    // A bear seen, or heard coming out for us.
-    if (plan_ == kFree && (VisibleBear() || Heard("fear"))) StartRunning(here);
+    // The lumberjack looks in at no window of ours, so there is no hiding
+    // from him: a jar on his side each time he shows holds him up, and the
+    // third he eats is his last.
+    if (BearKind().find("lumber") != std::string::npos && Honey() > 0) {
+      if (plan_ == kFree) {
+        Say("feed the lumberjack");
+        plan_ = kHoney;
+        lumberOut_ = true;
+        bearSeenAt_ = Now();
+      }
+      if (plan_ == kHide)
+        if (auto a = JarForLumber()) return *a;
+    } else if (plan_ == kFree && (VisibleBear() || Heard("fear"))) {
+      // A bear seen, or heard coming out for us.
+      StartRunning(here);
+    }
     if (plan_ == kHide) return Hide(here);
-    if (plan_ == kHoney) return Feed(here);
+    if (plan_ == kHoney) return Feed();
     if (auto a = Silence(here)) return *a;
     if (!fixing_.empty() && !HasAlarm(fixing_)) {
       fixedRoom_ = fixing_;
@@ -92,6 +109,7 @@ class Careful : public Walker {
     // A bear may have waited behind the alarm just cleared: a moment to see.
     if (here == fixedRoom_ && Now() - fixedAt_ < 1.5) return Act::Wait(0.1);
     if (auto room = AlarmToFix(here)) return Fix(*room, here);
+    if (auto a = Scout()) return *a;
     if (auto a = Toward("motel_center", false)) return *a;
     return Act::Wait(0.25);
   }
@@ -111,6 +129,8 @@ class Careful : public Walker {
       return;
     }
     Room& r = rooms_[here];
+    if (lastDarkScene_ != here) enteredAt_ = Now();
+    if (Now() - enteredAt_ > 1.4) scouted_.insert(here);
     for (auto& [node, t] : Get("appliances").items())
       if (t.is_number()) r.timers[node] = t.get<double>();
     if (Heard("knock")) r.knockAt = Now();
@@ -258,7 +278,7 @@ class Careful : public Walker {
     watched_ = false;
     goneAt_ = -1;
     giveUpHeard_ = false;
-    plan_ = kind_.find("lumber") != std::string::npos && Honey() > 0 ? kHoney : kHide;
+    plan_ = kHide;
     catchups_ = 0;
     bearWasVisible_ = VisibleBear();
     sidesSince_ = 0;
@@ -412,7 +432,8 @@ class Careful : public Walker {
         crunchVolume_ = e.value("volume", 0.0);
         sidesAtCrunch_ = sidesSince_;
       }
-    if (catchups_ >= 2 && Honey() > 0 && !jarDropped_) {
+    // The jars are kept for the lumberjack while he is about.
+    if (catchups_ >= 2 && Honey() > 0 && !jarDropped_ && !lumberOut_) {
       if (Honey() < honeyBefore_) {
         jarDropped_ = true;
         Say("jar dropped");
@@ -598,23 +619,59 @@ class Careful : public Walker {
       std::fprintf(stderr, "%8.2f %s: %s\n", Now(), Scene().c_str(), what.c_str());
   }
 
-  // The lumberjack: a jar on this side for him at all times while jars last.
-  Act Feed(const std::string& here) {
-    (void)here;
+  // The lumberjack: a jar on this side for him whenever the last one is
+  // gone, while jars last; the appliances are silenced meanwhile.
+  Act Feed() {
     bool jar = Sees("honey") || Sees("back_honey");
     if (VisibleBear()) bearSeenAt_ = Now();
     if (!jar && Honey() > 0) {
-      if (!seen().value("phone_up", false)) {
-        if (auto p = Find("label_cell_time")) return Act::Fling(*p, {p->x, p->y + 0.4f});
-        return Act::Wait(0.1);
-      }
-      // A jar being eaten takes no taps and is not found; the side keeps one jar.
-      if (Now() - medAt_ < 6) return Act::Wait(0.1);
-      medAt_ = Now();
-      if (auto a = TapIfSeen("med")) return *a;
+      if (auto a = JarForLumber(true)) return *a;
       return Act::Wait(0.1);
     }
-    if (!jar && Honey() == 0 && Now() - bearSeenAt_ > 12) plan_ = kFree;
+    if (!jar && Honey() == 0 && Now() - bearSeenAt_ > 12) {
+      Say("the lumberjack is fed");
+      plan_ = kFree;
+      lumberOut_ = false;
+    }
+    if (auto a = Silence(Scene())) return *a;
+    return Act::Wait(0.1);
+  }
+
+  // A jar where the lumberjack shows, unless one lies there already.
+  std::optional<Act> JarForLumber(bool unseen = false) {
+    if ((!unseen && !VisibleBear()) || Honey() == 0 || Sees("honey") || Sees("back_honey"))
+      return std::nullopt;
+    lumberJarAt_ = Now();
+    if (!seen().value("phone_up", false)) {
+      lumberJarAt_ = Now();
+      if (auto p = Find("label_cell_time")) return Act::Fling(*p, {p->x, p->y + 0.4f});
+      return std::nullopt;
+    }
+    // A jar put out takes a moment to show; one being eaten takes no taps
+    // and is not found.
+    if (Now() - medAt_ < (unseen ? 6 : 1.5)) return Act::Wait(0.1);
+    medAt_ = lumberJarAt_ = Now();
+    return TapIfSeen("med");
+  }
+
+  // With nothing else to do: a look into every open room not yet seen this
+  // night, long enough to see whether its lights go on and off by
+  // themselves and how far its appliances have run, the nearest first.
+  std::optional<Act> Scout() {
+    std::string best;
+    int bestSides = 100;
+    for (const auto& r : Get("openrooms")) {
+      const std::string room = r.get<std::string>();
+      if (!IsRoom(room) || scouted_.count(room) || HasAlarm(room) || locked_.count(room)) continue;
+      if (room == Scene()) return Act::Wait(0.1);
+      int sides = Sides(room);
+      if (sides < bestSides) {
+        bestSides = sides;
+        best = room;
+      }
+    }
+    if (best.empty()) return std::nullopt;
+    if (auto a = Toward(best)) return a;
     return Act::Wait(0.1);
   }
 
@@ -645,6 +702,9 @@ class Careful : public Walker {
   double crunchAt_ = -10, crunchVolume_ = 0;
   bool bearWasVisible_ = false, jarDropped_ = false;
   std::string fixedRoom_;
+  std::set<std::string> scouted_;
+  double enteredAt_ = 0, lumberJarAt_ = -10;
+  bool lumberOut_ = false;
   // doors found held shut, by room; the last door tapped
   std::set<std::string> locked_;
   std::string door_;
