@@ -97,6 +97,13 @@ void FrameRenderer::Render(const World& world, int width, int height) {
     }
     Append(scratch_, frame_.overlay);
   }
+  // Quads that draw from one texture come together where nothing between
+  // them on the screen is passed; three pixels keep quads apart (of the
+  // target as asked for: the renderer may make it a little smaller).
+  const Vec2 overscan = frame_.post.overscan;
+  if (anyWorld)
+    batches_.Apply(frame_.world, {6 / (float(width) * overscan.x), 6 / (float(height) * overscan.y)});
+  batches_.Apply(frame_.overlay, {6 / float(width), 6 / float(height)});
   renderer_.Render(frame_);
   textures_.Collect();
 }

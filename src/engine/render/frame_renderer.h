@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/batch_order.h"
 #include "engine/render/draw_builder.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
@@ -37,6 +38,7 @@ class FrameRenderer {
   Renderer& renderer_;
   TextureCache textures_;
   DrawBuilder builder_;
+  BatchOrder batches_;
   FrameDraw frame_;
   DrawList scratch_;
   std::vector<Camera*> cameras_;
