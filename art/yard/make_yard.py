@@ -57,8 +57,10 @@ PLATE_Y = 0.45                 # room plates above the doors
 # pixels high on an 844 x 390 phone (tests/locations/label_size_test.cpp).
 PLATE_W, PLATE_H = 1.5, 0.46   # a room plate, and its label's box
 PLATE_BOX = [1.3, 0.34]
-SIGN_W, SIGN_H = 2.45, 0.58    # a plank sign to another part of the yard, and its label's box
-SIGN_BOX = [2.15, 0.38]
+SIGN_W, SIGN_H = 2.45, 0.94    # a plank sign to another part of the yard, and its label's box:
+SIGN_BOX = [2.2, 0.78]         # the yards' names in two lines (the way_ keys break them)
+SHORT_SIGN_H = 0.58            # a plank sign with a one-word name, and its label's box
+SHORT_SIGN_BOX = [2.15, 0.38]
 LOCK_Y = 0.2                   # lock lamps on the canopy posts beside the doors
 
 
@@ -217,8 +219,8 @@ def center_front():
         label("label_plate_1", (3.85, PLATE_Y), "room_1", PLATE_BOX, TEXT_BRASS),
         label("label_roofsign", (-3.0, 2.5), "motelsign", [2.1, 0.44], TEXT_PINK),
         label("label_vacancy", (3.0, 2.38), "vacancy", [2.1, 0.35], TEXT_RED),
-        label("label_way_east", (-5.85, 1.45), "motel_right", SIGN_BOX, TEXT_WARM),
-        label("label_way_west", (5.85, 1.45), "motel_left", SIGN_BOX, TEXT_WARM),
+        label("label_way_east", (-5.85, 1.45), "way_motel_right", SIGN_BOX, TEXT_WARM),
+        label("label_way_west", (5.85, 1.45), "way_motel_left", SIGN_BOX, TEXT_WARM),
     ]
     for x in (-5.85, 5.85):
         sc.wood_sign(svg, x, 1.45, SIGN_W, SIGN_H)
@@ -255,7 +257,7 @@ def center_back():
         sc.reflection(svg, x, w, c, k)
     sc.puddle(svg, -1.6, -3.4, 1.0, 0.14)
     sc.puddle(svg, 2.9, -4.0, 1.5, 0.22)
-    sc.wood_sign(svg, 0.0, 1.45, SIGN_W, SIGN_H)
+    sc.wood_sign(svg, 0.0, 1.45, SIGN_W, SHORT_SIGN_H)
     nodes = common("center_back") + [
         door("door_room_3", -2.5),
         door("door_room_4", 2.5),
@@ -265,7 +267,7 @@ def center_back():
         eyes("evileyes", 0.15, 2.15, 0.75),
         label("label_plate_3", (-2.5, PLATE_Y), "room_3", PLATE_BOX, TEXT_BRASS),
         label("label_plate_4", (2.5, PLATE_Y), "room_4", PLATE_BOX, TEXT_BRASS),
-        label("label_way_clearing", (0.0, 1.45), "motel_polyana", SIGN_BOX, TEXT_WARM),
+        label("label_way_clearing", (0.0, 1.45), "motel_polyana", SHORT_SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 
@@ -334,7 +336,7 @@ def left_front():
         label("label_title", (4.45, 2.57), "motelsign", [2.5, 0.6], TEXT_PINK),
         label("label_sign_storage", (-3.5, PLATE_Y), "signstorage", [1.5, 0.35], TEXT_BRASS),
         label("label_sign_office", (0.3, PLATE_Y), "signoffice", [1.5, 0.35], TEXT_BRASS),
-        label("label_way_main", (-5.85, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
+        label("label_way_main", (-5.85, 1.45), "way_motel_center", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 
@@ -352,7 +354,7 @@ def left_back():
     sc.roofline(svg, -HALF_W, -0.4, units=((-5.6, 0.9, 0.3),))
     sc.wall(svg, -HALF_W, -0.4, color="#28324c")
     sc.door_niche(svg, -2.6, w=1.4, h=2.5)
-    sc.plate(svg, -2.6, 0.42, w=0.95, h=PLATE_H)
+    sc.plate(svg, -2.6, 0.42, w=1.25, h=PLATE_H)
     sc.window(svg, -7.4, -0.2, 1.2, 1.1, "dark", seed=8)
     # the restroom's small frosted window, lit
     svg.rect(-1.55, -0.35, 0.55, 0.55, "#3a4058")
@@ -377,8 +379,8 @@ def left_back():
         passage("door_motel_center", 5.85, flip=True),
         eyes("evileyes_1", 1.5, -0.55, 0.9),
         eyes("evileyes_2", 3.4, -0.2, 0.7),
-        label("label_sign_wc", (-2.6, 0.42), "signwc", [0.75, 0.35], TEXT_BRASS),
-        label("label_way_main", (5.85, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
+        label("label_sign_wc", (-2.6, 0.42), "signwc", [1.05, 0.35], TEXT_BRASS),
+        label("label_way_main", (5.85, 1.45), "way_motel_center", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 
@@ -457,7 +459,7 @@ def right_front():
         eyes("evileyes", 6.2, -0.5, 0.9),
         label("label_sign_club", (-2.35, 0.78), "signclub", [1.7, 0.34], TEXT_VIOLET),
         label("label_sign_barn", (3.1, 1.51), "signbarn", [1.6, 0.35], TEXT_CHALK),
-        label("label_way_main", (-5.85, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
+        label("label_way_main", (-5.85, 1.45), "way_motel_center", SIGN_BOX, TEXT_WARM),
         # The time-up stage, shown only when a night is lost at six: the bear is set one above
         # timeupbg, at its position less a quarter of its box's height, and runs left from there.
         picture("timeupbg", (0.1, 0.0), "timeup_bg", O_TIMEUP_BG, size=[16.8, 9.6], box=[2.0, 2.0],
@@ -492,7 +494,7 @@ def right_back():
         eyes("evileyes_1", -0.75, -1.05),
         eyes("evileyes_2", 2.9, -0.5, 0.7),
         eyes("evileyes_3", -2.6, 0.2, 0.6),
-        label("label_way_main", (5.85, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
+        label("label_way_main", (5.85, 1.45), "way_motel_center", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 
@@ -578,7 +580,7 @@ def polyana_back():
     nodes = common("polyana_back") + [
         passage("door_motel_center", 0.0),
         eyes("evileyes", -2.05, -2.08, 0.7),
-        label("label_way_main", (0.0, 1.45), "motel_center", SIGN_BOX, TEXT_WARM),
+        label("label_way_main", (0.0, 1.45), "way_motel_center", SIGN_BOX, TEXT_WARM),
     ]
     return svg, nodes
 

@@ -3,7 +3,9 @@
 // capitals on the screen, through the cameras and the world view's lens, in
 // each scene side of the shipped game and on the phone, lowered and raised.
 // The labels are taken from the data (every text shown there), so labels added
-// later are held too. NW_LABEL_TABLE=1 prints every label with its height.
+// later are held too, in both languages, with every night's letter, the
+// survival calendar and every bear's page of the bestiary shown in turn.
+// NW_LABEL_TABLE=1 prints every label with its height.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,6 +27,8 @@
 #include "game/core/global.h"
 #include "game/core/locale.h"
 #include "game/core/object_controller.h"
+#include "game/core/pref_keys.h"
+#include "game/core/text_controller.h"
 #include "game/core/utils.h"
 #include "game/devices/cell_controller.h"
 #include "game/devices/dvr_controller.h"
@@ -60,17 +64,19 @@ struct Label {
   float css = 0;  // capitals' height in CSS pixels
 };
 
-class LabelSizeTest : public GameTest {
+class LabelSizeTest : public GameTest, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     // Sizes come from the data and the font; the pictures stay out.
     assets_ = ShippedAssetsWithoutPictures("label_size");
     eng::GlobalAssets().SetRoot(assets_);
-    // The shipped English texts, whatever table an earlier test in this
-    // process left in place (the table is read once, from the first root).
+    // The shipped texts of the language, whatever table an earlier test in
+    // this process left in place (the table is read once, from the first root).
     savedLocale_ = Locale::Instance();
-    Locale::Instance() = Locale::FromText(eng::GlobalAssets().ReadText("Text/en").value_or(""));
+    std::optional<std::string> texts = eng::GlobalAssets().ReadText("Text/" + GetParam());
+    ASSERT_TRUE(texts.has_value());
+    Locale::Instance() = Locale::FromText(*texts);
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
     eng::Input().width = kCssWidth;
@@ -146,7 +152,7 @@ class LabelSizeTest : public GameTest {
   float capitals_ = 0;
 };
 
-TEST_F(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
+TEST_P(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
   std::vector<Label> labels;
   auto measureAll = [&](const std::string& where) {
     for (eng::Node* root : {world->SceneRoot(), world->KeepRoot()})
@@ -199,16 +205,47 @@ TEST_F(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
     Settle();
     measureAll("camera");
   }
+  // Every night's letter as it stands once typed, then a survival calendar.
+  SceneController* mail = SceneController::Find("scene_mail");
+  ASSERT_NE(mail, nullptr);
+  SceneController::HideAll();
+  Global::Cell->GetNode()->SetActive(false);
+  mail->Show(false);
+  mail->Init();
+  Settle();
+  eng::Node* letter = Utils::FindChild(mail->GetNode(), "label_textmail");
+  ASSERT_NE(letter, nullptr);
+  for (int night = 1; night <= 7; ++night) {
+    letter->Get<TextController>()->Change("mail" + std::to_string(night), true);
+    measureAll("letter " + std::to_string(night));
+  }
+  for (int day : {1, 31}) {
+    mail->UpdateSurv(day);
+    measureAll("calendar, day " + std::to_string(day));
+  }
+  // Every bear's page of the bestiary, all met.
+  pref::StoreInt(pref::kLevel, 6);
+  SceneController* bestiary = SceneController::Find("screen_bestiary");
+  ASSERT_NE(bestiary, nullptr);
+  SceneController::HideAll();
+  bestiary->Show(false);
+  bestiary->Init();
+  Settle();
+  for (int i = 0; i < 8; ++i) {
+    bestiary->BestSel(-1);
+    measureAll("bestiary, page " + std::to_string(SceneController::selbest));
+  }
   ASSERT_GT(labels.size(), 20u);
   // Still below the size, each to come off this list once enlarged: the
-  // map's names and notes (also under a security camera), the bestiary's
-  // plaque, the menu door's NIGHT, the letter's text and its prompt, the
-  // failure screen's prompt.
-  const std::set<std::string> notYet = {
-      "label_room_guard",   "label_toy_train",   "label_motel_left", "label_motel_right",
-      "label_room_storage", "label_room_toilet", "label_room_club",  "label_mapalarm",
-      "label_mapcams",      "label_mappath",     "label_plaque",     "label_plaque_end",
-      "label_nightsign",    "label_textmail",    "label_mailtap",    "label_clickcont"};
+  // map's names and notes (also under a security camera).
+  const std::map<std::string, std::set<std::string>> stillSmall = {
+      {"en",
+       {"label_room_guard", "label_toy_train", "label_motel_left", "label_motel_right", "label_room_storage",
+        "label_room_toilet", "label_room_club", "label_mapalarm", "label_mapcams", "label_mappath"}},
+      {"ru",
+       {"label_room_guard", "label_toy_train", "label_motel_left", "label_motel_right", "label_room_storage",
+        "label_room_izba", "label_mapalarm", "label_mapcams", "label_mappath"}}};
+  const std::set<std::string>& notYet = stillSmall.at(GetParam());
   std::map<std::string, float> smallest;
   for (const Label& l : labels) {
     auto [it, added] = smallest.emplace(l.name, l.css);
@@ -226,6 +263,9 @@ TEST_F(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
         << " CSS pixels high now (or not at all): take it off the list";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LabelSizeTest, ::testing::Values("en", "ru"),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 }  // namespace
 }  // namespace game::testing
