@@ -18,6 +18,8 @@ nlohmann::json Seen(const nlohmann::json& state, double time) {
   nlohmann::json out = nlohmann::json::object();
   for (const char* k : kSeen)
     if (state.contains(k)) out[k] = state[k];
+  // The forest path drawn on the map, while the map is open.
+  if (state.value("map", false) && state.contains("map_way")) out["map_way"] = state["map_way"];
   nlohmann::json bears = nlohmann::json::array();
   for (const auto& b : state.value("bears", nlohmann::json::array()))
     if (b.value("visible", false) && b.contains("scene") &&

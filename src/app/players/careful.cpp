@@ -49,7 +49,7 @@ class Careful : public Walker {
 
  protected:
   bool WantsPhone() const override {
-    return plan_ == kHoney || Now() - lumberJarAt_ < 3 ||
+    return plan_ == kHoney || readingMap_ || Now() - lumberJarAt_ < 3 ||
            (catchups_ >= 2 && !jarDropped_ && Honey() > 0 && !lumberOut_);
   }
 
@@ -58,6 +58,9 @@ class Careful : public Walker {
     rooms_.clear();
     locked_.clear();
     scouted_.clear();
+    way_.clear();
+    learned_.clear();
+    wayRead_ = readingMap_ = false;
     lumberOut_ = false;
     turnedFor_.clear();
     fixing_.clear();
@@ -81,6 +84,8 @@ class Careful : public Walker {
 
   Act Play() {
     const std::string here = Scene();
+    if (here != "room_prohod") forestPos_ = 0;  // entering the passage starts its way afresh
+    if (seen().value("map", false) || readingMap_) return ReadMap();
     Remember(here);
     // The lumberjack looks in at no window of ours, so there is no hiding
     // from him: a jar on his side each time he shows holds him up, and the
@@ -98,7 +103,11 @@ class Careful : public Walker {
       // A bear seen, or heard coming out for us.
       StartRunning(here);
     }
-    if (plan_ == kHide) return Hide(here);
+    if (plan_ == kHide && Rush()) {
+      if (auto a = Chased(here)) return *a;
+    } else if (plan_ == kHide) {
+      return Hide(here);
+    }
     if (plan_ == kHoney) return Feed();
     if (auto a = Silence(here)) return *a;
     if (!fixing_.empty() && !HasAlarm(fixing_)) {
@@ -109,6 +118,7 @@ class Careful : public Walker {
     // A bear may have waited behind the alarm just cleared: a moment to see.
     if (here == fixedRoom_ && Now() - fixedAt_ < 1.5) return Act::Wait(0.1);
     if (auto room = AlarmToFix(here)) return Fix(*room, here);
+    if (!wayRead_ && Night_() >= 2) return ReadMap();
     if (auto a = Scout()) return *a;
     if (auto a = Toward("motel_center", false)) return *a;
     return Act::Wait(0.25);
@@ -352,6 +362,12 @@ class Careful : public Walker {
   // spare; rooms whose lights flicker by themselves, or where a bear was
   // heard knocking, only when there is nothing else.
   std::string ChooseHideout() {
+    // The lumberjack gives up only at the hut's window; it lies halfway
+    // along the forest way, and the whole way must be walked to come out
+    // again before six.
+    if (kind_.find("lumber") != std::string::npos && !way_.empty() && seen().value("clock", 0.0) < 320 &&
+        Scene() != "room_izba")
+      return "room_izba";
     std::string best;
     double bestSpare = -1e9;
     std::set<std::string> open;
@@ -405,7 +421,25 @@ class Careful : public Walker {
     return n;
   }
 
+  // Too little of the night left for hiding and for the alarms still
+  // raised: the alarms come first, and the bear is let catch up (while it
+  // has caught up less than twice).
+  bool Rush() const {
+    const auto& alarms = Get("alarms");
+    if (alarms.empty() || catchups_ >= 2) return false;
+    const double left = 360 - seen().value("clock", 0.0);
+    return left < 11.0 * double(alarms.size()) + 20;
+  }
+
   Act Hide(const std::string& here) {
+    if (auto a = Chased(here)) return *a;
+    return Hiding(here);
+  }
+
+  // What is kept in mind while a bear pursues: how often it caught up, the
+  // sides walked since it last showed, its steps; a jar dropped for it after
+  // its second catch-up.
+  std::optional<Act> Chased(const std::string& here) {
     const bool bear = VisibleBear();
     // Each time the bear catches up it shows itself closer; the third time
     // it attacks. After the second, a jar dropped on the way holds it up,
@@ -446,6 +480,11 @@ class Careful : public Walker {
         }
       }
     }
+    return std::nullopt;
+  }
+
+  Act Hiding(const std::string& here) {
+    const bool bear = VisibleBear();
     // Still in the room the bear first showed itself in: it takes a while to
     // come for us, and the less time in the hideout, the less its appliances
     // run. A bear that caught up with us is run from at once.
@@ -637,6 +676,75 @@ class Careful : public Walker {
     return Act::Wait(0.1);
   }
 
+  // The forest way as the map draws it, read once a night: the phone up,
+  // its map button, the arrows, the map's exit.
+  Act ReadMap() {
+    if (seen().value("map", false)) {
+      if (!wayRead_ && seen().contains("map_way")) {
+        way_ = WayOf(seen()["map_way"].get<std::string>());
+        wayRead_ = true;
+        Say("the forest way: " + way_);
+      }
+      readingMap_ = false;
+      if (auto a = TapIfSeen("map_exit")) return *a;
+      return Act::Wait(0.1);
+    }
+    if (!readingMap_) {
+      readingMap_ = true;
+      mapFrom_ = Now();
+    }
+    if (Now() - mapFrom_ > 6) {  // the map cannot be opened: the way is found by trying
+      readingMap_ = false;
+      wayRead_ = true;
+      return Act::Wait(0.1);
+    }
+    if (seen().value("inmap", false)) return Act::Wait(0.1);
+    if (!seen().value("phone_up", false)) {
+      if (auto p = Find("label_cell_time")) return Act::Fling(*p, {p->x, p->y + 0.4f});
+      return Act::Wait(0.1);
+    }
+    if (auto a = TapIfSeen("open_map")) return *a;
+    return Act::Wait(0.1);
+  }
+
+  // "f" for a step forward (an arrow up), "b" back (an arrow down), "?" hidden.
+  static std::string WayOf(const std::string& drawn) {
+    std::string way;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      if (drawn[i] == '?') way += '?';
+      if (drawn.compare(i, 3, "\xE2\xAD\xA1") == 0) way += 'f';
+      if (drawn.compare(i, 3, "\xE2\xAD\xA3") == 0) way += 'b';
+    }
+    return way;
+  }
+
+  // In the forest passage: the hut, halfway along the way, or the way out.
+  // Each step is a door forward or back; a wrong one cries out and puts us
+  // back at the start of the passage, and tells what that step is.
+  Act InForest(const std::string& target) override {
+    if (forestTapAt_ > 0) {
+      const double cry = heardAt_.count("evil") ? heardAt_["evil"] : -10;
+      if (cry >= forestTapAt_ - 0.01 && cry < forestTapAt_ + 0.3 && forestPos_ > 0) {
+        learned_[forestPos_ - 1] = lastStep_ == 'f' ? 'b' : 'f';
+        Say("a wrong turn at step " + std::to_string(forestPos_));
+        forestPos_ = 0;
+      }
+      forestTapAt_ = -1;
+    }
+    if (target == "room_izba")
+      if (auto a = TapIfSeen("door_room_izba")) return *a;
+    const int at = forestPos_;
+    char step = learned_.count(at) ? learned_[at] : at < int(way_.size()) ? way_[std::size_t(at)] : '?';
+    if (step == '?') step = 'f';
+    if (auto p = Find(step == 'f' ? "door_forest_forward" : "door_forest_back")) {
+      lastStep_ = step;
+      forestTapAt_ = Now();
+      ++forestPos_;
+      return Act::Tap(*p, step == 'f' ? "door_forest_forward" : "door_forest_back");
+    }
+    return Turn();
+  }
+
   // A jar where the lumberjack shows, unless one lies there already.
   std::optional<Act> JarForLumber(bool unseen = false) {
     if ((!unseen && !VisibleBear()) || Honey() == 0 || Sees("honey") || Sees("back_honey"))
@@ -705,6 +813,14 @@ class Careful : public Walker {
   std::set<std::string> scouted_;
   double enteredAt_ = 0, lumberJarAt_ = -10;
   bool lumberOut_ = false;
+  // the forest way as the map shows it, the steps learned by trying, our
+  // step along it, the last door taken
+  std::string way_;
+  std::map<int, char> learned_;
+  bool wayRead_ = false, readingMap_ = false;
+  double mapFrom_ = 0, forestTapAt_ = -1;
+  int forestPos_ = 0;
+  char lastStep_ = 'f';
   // doors found held shut, by room; the last door tapped
   std::set<std::string> locked_;
   std::string door_;

@@ -80,7 +80,7 @@ std::optional<Act> Walker::Toward(const std::string& target, bool back) {
       if (auto a = TapIfSeen("door_toy_train")) return a;
       return Act::Wait(0.1);
     }
-    if (here == "room_prohod") return Act::Wait(0.5);  // the way out of the forest is not ours to find
+    if (here == "room_prohod") return InForest(target);
     if (here != "toy_train" && Back()) return Turn();
     if (Dark())
       if (auto a = TapIfSeen("switch_off_lamp")) return a;
@@ -111,6 +111,8 @@ std::optional<Act> Walker::Toward(const std::string& target, bool back) {
 
 Act Walker::Next(const Senses& senses) {
   senses_ = &senses;
+  for (const auto& e : senses.heard)
+    if (e.value("ev", "") == "sound") heardAt_[e.value("name", "")] = Now();
   for (const auto& e : senses.heard)
     if (e.value("ev", "") == "end") {
       ++ends_;

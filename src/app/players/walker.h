@@ -4,6 +4,7 @@
 // to another by tapping doors and turning between sides.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +38,14 @@ class Walker : public Player {
   // The phone is wanted up (for its honey button); otherwise, up with nothing
   // to type on it, it is put down, out of the way of the room.
   virtual bool WantsPhone() const { return false; }
+  // In the forest passage on the way to `target`: the way out (or to the
+  // hut) is the player's own to find; by default it waits.
+  virtual Act InForest(const std::string& target) {
+    (void)target;
+    return Act::Wait(0.5);
+  }
+  // When each sound was last heard, also while the view was busy.
+  std::map<std::string, double> heardAt_;
   // "story" or "survival": the menu door this player takes.
   std::string mode_ = "story";
 

@@ -244,7 +244,16 @@ struct GameHooks : ScriptHooks {
         {"digits", Digits(sc)},
         {"settings", Settings()},
         {"captions", Captions::OnScreen()},
+        {"map_way", MapWay()},
     };
+  }
+  // The forest path as the map draws it: an arrow a step, "?" for a step it
+  // hides.
+  static std::string MapWay() {
+    eng::Node* map = Global::Map ? Global::Map->GetNode() : nullptr;
+    eng::Node* label = map ? Utils::FindChild(map, "label_fmap") : nullptr;
+    auto* text = label ? label->Get<eng::TextMesh>() : nullptr;
+    return text ? text->text : std::string();
   }
   // The code the phone's code pad asks for, as its screen shows it ("?" for
   // a digit hidden in the room), or null while the pad is not out.
