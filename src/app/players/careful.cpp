@@ -362,25 +362,26 @@ class Careful : public Walker {
   // spare; rooms whose lights flicker by themselves, or where a bear was
   // heard knocking, only when there is nothing else.
   std::string ChooseHideout() {
-    // The lumberjack gives up only at the hut's window; it lies halfway
-    // along the forest way, and the whole way must be walked to come out
-    // again before six.
-    if (kind_.find("lumber") != std::string::npos && !way_.empty() && seen().value("clock", 0.0) < 320 &&
-        Scene() != "room_izba")
-      return "room_izba";
-    std::string best;
-    double bestSpare = -1e9;
+    // The hut halfway along the forest way has no appliances and no
+    // switch that flickers, and the lumberjack gives up only at its window;
+    // but the whole way must be walked to come out again before six.
+    const bool hut = !way_.empty() && seen().value("clock", 0.0) < 320 && Scene() != "room_izba" &&
+                     Scene() != "room_prohod" && !tried_.count("room_izba");
+    if (kind_.find("lumber") != std::string::npos && hut) return "room_izba";
     std::set<std::string> open;
     for (const auto& r : Get("openrooms")) open.insert(r.get<std::string>());
-    // The third pass: every room tried is tried again, but the one we stand in.
-    for (int pass = 0; pass < 3 && best.empty(); ++pass)
+    // First the rooms not tried yet whose lights keep still, then the hut,
+    // then those tried before, and only then any room but this one.
+    for (int pass = 0; pass < 3; ++pass) {
+      std::string best;
+      double bestSpare = -1e9;
       for (const std::string& r : open) {
-        if (!IsRoom(r) || HasAlarm(r) || r == Scene() || locked_.count(r) || (pass < 2 && tried_.count(r)))
+        if (!IsRoom(r) || HasAlarm(r) || r == Scene() || locked_.count(r) || (pass == 0 && tried_.count(r)))
           continue;
         auto it = rooms_.find(r);
         bool knocked = it != rooms_.end() && Now() - it->second.knockAt < 60;
         bool flickers = it != rooms_.end() && it->second.flickers;
-        if (pass == 0 && (knocked || flickers)) continue;
+        if (pass < 2 && (knocked || flickers)) continue;
         const int sides = Sides(r);
         // The light can stay on from our coming in to just before the bear does.
         const double room = StepTime(sidesSince_ + sides) - kDarkBefore - (Now() + 0.55 * sides);
@@ -390,15 +391,17 @@ class Careful : public Walker {
         double spare =
             lit < 0 ? -50 : std::min(room - lit, 0.0) + std::min(LeftAtDark(timers, lit), 20.0) * 0.1;
         spare -= 0.2 * sides;
-        Say("  " + r + ": " + std::to_string(spare) + " (lit " + std::to_string(lit) + " of " +
-            std::to_string(room) + ")");
         if (flickers) spare -= 100;
         if (spare > bestSpare) {
           bestSpare = spare;
           best = r;
         }
       }
-    return best;
+      if (!best.empty() && (bestSpare > -0.5 || !hut)) return best;
+      if (hut) return "room_izba";
+      if (!best.empty()) return best;
+    }
+    return "";
   }
 
   // How many sides we walk from here to the room (the room included).
@@ -433,6 +436,12 @@ class Careful : public Walker {
 
   Act Hide(const std::string& here) {
     if (auto a = Chased(here)) return *a;
+    // Out of the forest before six, whatever follows.
+    if ((here == "room_izba" || hideRoom_ == "room_izba") && seen().value("clock", 0.0) > 335) {
+      Say("out of the forest before six");
+      plan_ = kFree;
+      return Act::Wait(0.05);
+    }
     return Hiding(here);
   }
 
@@ -724,7 +733,10 @@ class Careful : public Walker {
   Act InForest(const std::string& target) override {
     if (forestTapAt_ > 0) {
       const double cry = heardAt_.count("evil") ? heardAt_["evil"] : -10;
-      if (cry >= forestTapAt_ - 0.01 && cry < forestTapAt_ + 0.3 && forestPos_ > 0) {
+      // A step the map shows cannot be wrong: a cry then was a bear's.
+      const int step = forestPos_ - 1;
+      const bool shown = step >= 0 && step < int(way_.size()) && way_[std::size_t(step)] != '?';
+      if (cry >= forestTapAt_ - 0.01 && cry < forestTapAt_ + 0.3 && step >= 0 && !shown) {
         learned_[forestPos_ - 1] = lastStep_ == 'f' ? 'b' : 'f';
         Say("a wrong turn at step " + std::to_string(forestPos_));
         forestPos_ = 0;
