@@ -41,12 +41,7 @@ float Stepped(float value, float dir) { return (float(settings::Step(value)) + d
 
 void SetOpen(bool open) {
   if (eng::Node* panel = Panel()) {
-    // The same size on the screen whatever its shape: a screen narrower than
-    // 16:9 shows more of the menu's height (the whole width stays in view),
-    // and the panel grows with it, so its buttons stay a finger apart.
-    float aspect = Global::Camera ? Global::Camera->aspect : Global::width / Global::height;
-    float s = aspect < Global::width / Global::height ? Global::width / aspect / Global::height : 1.0f;
-    panel->localScale = {s, s, 1};
+    PlaceForScreen();
     panel->SetActive(open);
     if (open) Refresh();
   }
@@ -57,6 +52,17 @@ void SetOpen(bool open) {
 eng::Node* Panel() {
   SceneController* menu = SceneController::Find("motel_day");
   return menu ? Utils::FindChild(menu->GetNode(), "settings") : nullptr;
+}
+
+void PlaceForScreen() {
+  eng::Node* panel = Panel();
+  if (!panel) return;
+  // The same size on the screen whatever its shape: a screen narrower than
+  // 16:9 shows more of the menu's height (the whole width stays in view),
+  // and the panel grows with it, so its buttons stay a finger apart.
+  float aspect = Global::Camera ? Global::Camera->aspect : Global::width / Global::height;
+  float s = aspect < Global::width / Global::height ? Global::width / aspect / Global::height : 1.0f;
+  panel->localScale = {s, s, 1};
 }
 
 bool IsOpen() {

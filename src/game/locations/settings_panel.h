@@ -20,6 +20,9 @@ namespace settings_panel {
 // The panel below the day menu, or null.
 eng::Node* Panel();
 bool IsOpen();
+// Sizes the panel for the screen's shape: at opening, and again whenever the
+// screen changes its size.
+void PlaceForScreen();
 // A tap on the day menu's node named n; true when it was the panel's.
 bool Tap(const std::string& n);
 // The pips, buttons and captions label show the saved values.

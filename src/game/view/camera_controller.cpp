@@ -246,6 +246,7 @@ eng::Routine CameraController::BlackC(float dir, std::optional<eng::Color> w, st
 void CameraController::FitScreen() {
   Align(CurrentScene && CurrentScene->inside);
   if (Global::Cell) Global::Cell->PlaceForScreen();
+  settings_panel::PlaceForScreen();
   // The map and the viewer lay out only once they have been opened; an open
   // viewer fits the cameras to the scene it watches.
   if (Global::Map && Global::Map->Awoken()) Global::Map->PlaceForScreen();
