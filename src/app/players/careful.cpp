@@ -731,6 +731,12 @@ class Careful : public Walker {
   // Each step is a door forward or back; a wrong one cries out and puts us
   // back at the start of the passage, and tells what that step is.
   Act InForest(const std::string& target) override {
+    // One door at a time: a tap while the last one's fade begins is lost.
+    if (Now() - forestDoorAt_ < 0.6) return Act::Wait(0.05);
+    if (forestTapAt_ > 0 && (heardAt_.count("steps") ? heardAt_["steps"] : -10) < forestTapAt_ - 0.01) {
+      --forestPos_;  // the tap took us nowhere (it went to something in the way)
+      forestTapAt_ = -1;
+    }
     if (forestTapAt_ > 0) {
       const double cry = heardAt_.count("evil") ? heardAt_["evil"] : -10;
       // A step the map shows cannot be wrong: a cry then was a bear's.
@@ -744,13 +750,19 @@ class Careful : public Walker {
       forestTapAt_ = -1;
     }
     if (target == "room_izba")
-      if (auto a = TapIfSeen("door_room_izba")) return *a;
+      if (auto a = TapIfSeen("door_room_izba")) {
+        forestDoorAt_ = Now();
+        return *a;
+      }
+    // The whole way walked and still in the forest: a wrong turn went by
+    // unnoticed, and the passage starts from its beginning again.
+    if (!way_.empty() && forestPos_ >= int(way_.size())) forestPos_ = 0;
     const int at = forestPos_;
     char step = learned_.count(at) ? learned_[at] : at < int(way_.size()) ? way_[std::size_t(at)] : '?';
     if (step == '?') step = 'f';
     if (auto p = Find(step == 'f' ? "door_forest_forward" : "door_forest_back")) {
       lastStep_ = step;
-      forestTapAt_ = Now();
+      forestTapAt_ = forestDoorAt_ = Now();
       ++forestPos_;
       return Act::Tap(*p, step == 'f' ? "door_forest_forward" : "door_forest_back");
     }
@@ -830,7 +842,7 @@ class Careful : public Walker {
   std::string way_;
   std::map<int, char> learned_;
   bool wayRead_ = false, readingMap_ = false;
-  double mapFrom_ = 0, forestTapAt_ = -1;
+  double mapFrom_ = 0, forestTapAt_ = -1, forestDoorAt_ = -10;
   int forestPos_ = 0;
   char lastStep_ = 'f';
   // doors found held shut, by room; the last door tapped
