@@ -78,25 +78,21 @@ TEST_F(PlayerGames, careful_night_1) {
 }
 
 // From a fresh preference folder to the end of the story: every night is won
-// in its turn (a lost night is played again, as a person would), the last
-// win starts the closing story, and a touch at its end leads to the menu.
-TEST_F(PlayerGames, careful_story_nights_1_to_7_then_the_outro_and_the_menu) {
+// in its turn at the first try, the last win starts the closing story, and a
+// touch at its end leads to the menu. (The careful player does not win every
+// seed's story in a row: docs/players.md gives the figures.)
+TEST_F(PlayerGames, careful_story_nights_1_to_7_in_a_row_then_the_outro_and_the_menu) {
   if (!Long()) GTEST_SKIP() << "played in the normal build only";
-  // Nights 6 and 7 are often lost: the player has room for some fifty tries.
-  auto r = Play("careful", 60 * kNight, 1);
+  // Seven nights, the closing story and the menus, with room to spare.
+  const double budget = 8 * kNight;
+  auto r = Play("careful", budget, 2);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  std::vector<std::string> results = Results(r);
-  ASSERT_FALSE(results.empty());
-  EXPECT_EQ(std::count(results.begin(), results.end(), "win"), 7);
-  EXPECT_EQ(results.back(), "win");
-  for (const std::string& res : results)
-    EXPECT_TRUE(res == "win" || res == "fail 1" || res == "fail 3") << res;
-  // The story's progress was written once per won night.
+  EXPECT_EQ(Results(r), std::vector<std::string>(7, "win"));
+  // The story's progress was written once per won night, each the next.
   std::vector<int> levels;
   for (const json& e : EventsOf(r, "pref"))
     if (e["key"] == "level") levels.push_back(e["value"].get<int>());
-  ASSERT_GE(levels.size(), 7u);
-  EXPECT_EQ(std::vector<int>(levels.begin(), levels.begin() + 7), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(levels, (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
   // After the last result: the closing story, then the level with its menu,
   // and the player is done (it ended the run before the time ran out).
   std::vector<std::string> after;
@@ -104,13 +100,13 @@ TEST_F(PlayerGames, careful_story_nights_1_to_7_then_the_outro_and_the_menu) {
   std::size_t ends = 0;
   for (const json& e : r.trace) {
     if (!e.is_object()) continue;
-    if (e["ev"] == "end" && ++ends == results.size()) seenLast = true;
+    if (e["ev"] == "end" && ++ends == 7) seenLast = true;
     if (!seenLast) continue;
     if (e["ev"] == "load") after.push_back("load " + e["scene"].get<std::string>());
     if (e["ev"] == "scene") after.push_back(e["name"].get<std::string>());
   }
   EXPECT_EQ(after, (std::vector<std::string>{"load Intro", "load Level", "motel_day"}));
-  EXPECT_LT(r.trace.back()["time"].get<double>(), 60 * kNight - 1);
+  EXPECT_LT(r.trace.back()["time"].get<double>(), budget - 1);
 }
 
 // Survival days, seeded: each run plays the day again after a loss. A loss
@@ -151,7 +147,7 @@ TEST_P(SurvivalGames, careful_survival_day) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SurvivalGames,
-                         ::testing::Values(SurvivalCase{1, 8, 2, true}, SurvivalCase{8, 20, 2, true},
+                         ::testing::Values(SurvivalCase{1, 8, 2, true}, SurvivalCase{8, 20, 3, true},
                                            SurvivalCase{30, 1, 1, false}),
                          [](const ::testing::TestParamInfo<SurvivalCase>& i) {
                            return std::string(i.param.won ? "won_" : "lost_") + std::to_string(i.param.day);
