@@ -376,5 +376,33 @@ TEST_F(PhoneTest, AForestPathIsMadeAfresh) {
   EXPECT_LT(forward, 250);
 }
 
+// The alarm light is lit while all is well and blinks, about once a second
+// at most after it changes, while any alarm is raised.
+TEST_F(PhoneTest, TheAlarmLightBlinksOnlyWhileAnAlarmIsRaised) {
+  StartNight(1);
+  auto* light = Phone("light_ind")->Get<ObjectController>();
+  ASSERT_NE(light, nullptr);
+  // Frames over s seconds in which the light is out, and in which it is lit.
+  auto watch = [&](double s) {
+    std::pair<int, int> outLit{0, 0};
+    for (int i = 0; i < int(s * 60); ++i) {
+      Frame();
+      ++(light->IsVisible() ? outLit.second : outLit.first);
+    }
+    return outLit;
+  };
+  EXPECT_EQ(watch(3).first, 0) << "no alarm: the light stays lit";
+
+  SceneController::SetAlarm("room_1");
+  Seconds(1.5);
+  auto [out, lit] = watch(3);
+  EXPECT_GT(out, 30) << "an alarm: the light blinks";
+  EXPECT_GT(lit, 30);
+
+  SceneController::UnSetAlarm("room_1");
+  Seconds(1.5);
+  EXPECT_EQ(watch(3).first, 0) << "the alarm over: the light is lit again, steadily";
+}
+
 }  // namespace
 }  // namespace game
