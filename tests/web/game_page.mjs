@@ -1,5 +1,6 @@
 // Drives the web build in Debian's Chromium as a phone held sideways, and
 // reads what the game says on the console.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
@@ -192,6 +193,24 @@ export class GamePage {
       const look = () => (Module.ccall('nw_test_time', 'number', [], []) >= t ? resolve() : requestAnimationFrame(look));
       look();
     }), until);
+  }
+
+  // From the menu into the yard where a night begins, as a player goes: the
+  // story door, the night's letter read for `read` seconds of game time
+  // (then atLetter, when given, runs on the letter), a tap on the letter.
+  // Each step is checked to reach its scene; the yard's state is returned.
+  async toYard({ read = 3, atLetter, timeout = 20000 } = {}) {
+    let s = await this.idle(timeout);
+    assert.equal(s.scene, 'motel_day', 'the way to the yard starts on the menu');
+    await this.tap('dver_play');
+    s = await this.idle(timeout);
+    assert.equal(s.scene, 'scene_mail', 'the story door leads to the letter');
+    await this.waitGame(read);
+    if (atLetter) await atLetter(s);
+    await this.tap('ambience');
+    s = await this.idle(timeout);
+    assert.equal(s.scene, 'motel_center', 'a tap on the letter leads to the yard');
+    return s;
   }
 
   setClock(seconds) { return this.call('nw_test_clock', 'string', ['number'], [seconds]); }

@@ -119,15 +119,7 @@ test('after one visit the app installs, loads offline and plays to the yard', { 
   await game.page.reload();
   await game.firstFrame();
   await game.pastIntro();
-  let s = await game.idle();
-  assert.equal(s.scene, 'motel_day');
-  await game.tap('dver_play');
-  s = await game.idle();
-  assert.equal(s.scene, 'scene_mail');
-  await game.waitGame(2);
-  await game.tap('ambience');
-  s = await game.idle();
-  assert.equal(s.scene, 'motel_center');
+  const s = await game.toYard({ read: 2 });
   assert.ok(s.clock > 0, 'the night is not running');
   await game.line(/^web: all resources arrived$/, 60000);
   allFromWorker(seen);

@@ -51,15 +51,7 @@ test('a session recorded in the browser plays back headless to the same scenes, 
   assert.equal(await link.isVisible(), true, 'the page shows the Replay link');
 
   await game.pastIntro();
-  let s = await game.idle();
-  assert.equal(s.scene, 'motel_day');
-  await game.tap('dver_play');
-  s = await game.idle();
-  assert.equal(s.scene, 'scene_mail');
-  await game.waitGame(3);
-  await game.tap('ambience');
-  s = await game.idle();
-  assert.equal(s.scene, 'motel_center');
+  let s = await game.toYard();
   // A few turns and taps in the yard, the phone up and a jar out.
   await game.swipe('left');
   await game.idle();

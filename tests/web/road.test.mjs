@@ -58,16 +58,12 @@ test('a story night from the menu to the win and back, by touch', { timeout: 240
   s = await game.idle();
   assert.equal(s.back, false, 'the menu turned with only night 1 open');
 
-  await game.tap('dver_play');
-  s = await game.idle();
-  assert.equal(s.scene, 'scene_mail');
-  await game.waitGame(3);
-  await shot('02_letter');
-  assert.ok(played('voice1') && played('tick'), 'the letter is read and typed aloud');
-
-  await game.tap('ambience');
-  s = await game.idle();
-  assert.equal(s.scene, 'motel_center');
+  s = await game.toYard({
+    atLetter: async () => {
+      await shot('02_letter');
+      assert.ok(played('voice1') && played('tick'), 'the letter is read and typed aloud');
+    },
+  });
   assert.equal(s.mode, 'story');
   assert.equal(s.phone_up, false);
   assert.ok(s.clock > 0, 'the clock is not running');
@@ -175,12 +171,7 @@ test('with night 3 open the menu turns, the survival door shows its calendar and
 
 test('a night stops while the page is hidden or loses focus and goes on at a tap', { timeout: 240000 }, async () => {
   await start();
-  await game.tap('dver_play');
-  await game.idle();
-  await game.waitGame(3);
-  await game.tap('ambience');
-  let s = await game.idle();
-  assert.equal(s.scene, 'motel_center');
+  let s = await game.toYard();
   const prompt = game.page.locator('#resume');
   assert.ok(!(await prompt.isVisible()), 'a prompt before any pause');
   // The browser keeps sending animation frames (the page is only marked
@@ -241,27 +232,25 @@ test('on a slow 4G network the first tap is heard and the letter waits behind th
   await game.firstFrame();
   await game.pastIntro();
   let s = await game.idle(60000);
-  assert.equal(s.scene, 'motel_day');
   assert.ok(!game.lines.some((l) => /^web: resources arrived: road$/.test(l)));
-  await game.tap('dver_play');
-  s = await game.idle(60000);
-  assert.equal(s.scene, 'scene_mail');
-  await game.line(/^web: waiting for pictures$/, 60000);
-  assert.ok(!played('voice1'), 'the voice played before its clip came');
-  await shot('13_letter_waiting');
-  release();
-  await game.line(/^web: resources arrived: road$/, 60000);
-  await game.line(/^web: pictures in place$/, 60000);
-  await game.waitGame(1);
-  await shot('14_letter_arrived');
-  for (const sound of ['lock', 'voice1', 'tick']) assert.ok(played(sound), `the ${sound} sound was never heard`);
-  // Each once: a clip asked for while on its way is kept once.
-  assert.equal(game.traces('sound').filter((t) => t.name === 'voice1').length, 1);
-
-  await game.waitGame(2);
-  await game.tap('ambience');
-  s = await game.idle(60000);
-  assert.equal(s.scene, 'motel_center');
+  s = await game.toYard({
+    read: 0,
+    timeout: 60000,
+    atLetter: async () => {
+      await game.line(/^web: waiting for pictures$/, 60000);
+      assert.ok(!played('voice1'), 'the voice played before its clip came');
+      await shot('13_letter_waiting');
+      release();
+      await game.line(/^web: resources arrived: road$/, 60000);
+      await game.line(/^web: pictures in place$/, 60000);
+      await game.waitGame(1);
+      await shot('14_letter_arrived');
+      for (const sound of ['lock', 'voice1', 'tick']) assert.ok(played(sound), `the ${sound} sound was never heard`);
+      // Each once: a clip asked for while on its way is kept once.
+      assert.equal(game.traces('sound').filter((t) => t.name === 'voice1').length, 1);
+      await game.waitGame(2);
+    },
+  });
   await game.swipe('up', 'label_cell_time');
   s = await game.idle(60000);
   assert.equal(s.phone_up, true, 'a fling up did not raise the phone');
