@@ -14,9 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -197,13 +195,23 @@ TEST_P(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
   measureAll("motel_center, code pad");
   Global::Cell->Hide();
   Slide(false);
+  // The map with a forest path laid, its second half partly hidden.
+  Global::Cell->fmap = "fbbf";
+  ASSERT_NE(Global::Map, nullptr);
+  Global::Map->UpdateFm(1);
   MapController::Open();
   Settle();
   measureAll("map");
+  // A camera opened from the map as a tap opens it: the viewer with its caption.
   if (Global::DVR) {
-    Global::DVR->Watch("room_1");
+    eng::Node* camera = Utils::FindChild(Global::Map->GetNode(), "camera_room_1");
+    ASSERT_NE(camera, nullptr);
+    world->Routines().Start(Global::Map->Process(camera));
     Settle();
+    ASSERT_TRUE(DVRController::IsOpen());
     measureAll("camera");
+    Global::DVR->Close();
+    Settle();
   }
   // Every night's letter as it stands once typed, then a survival calendar.
   SceneController* mail = SceneController::Find("scene_mail");
@@ -236,31 +244,11 @@ TEST_P(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
     measureAll("bestiary, page " + std::to_string(SceneController::selbest));
   }
   ASSERT_GT(labels.size(), 20u);
-  // Still below the size, each to come off this list once enlarged: the
-  // map's names and notes (also under a security camera).
-  const std::map<std::string, std::set<std::string>> stillSmall = {
-      {"en",
-       {"label_room_guard", "label_toy_train", "label_motel_left", "label_motel_right", "label_room_storage",
-        "label_room_toilet", "label_room_club", "label_mapalarm", "label_mapcams", "label_mappath"}},
-      {"ru",
-       {"label_room_guard", "label_toy_train", "label_motel_left", "label_motel_right", "label_room_storage",
-        "label_room_izba", "label_mapalarm", "label_mapcams", "label_mappath"}}};
-  const std::set<std::string>& notYet = stillSmall.at(GetParam());
-  std::map<std::string, float> smallest;
   for (const Label& l : labels) {
-    auto [it, added] = smallest.emplace(l.name, l.css);
-    if (!added) it->second = std::min(it->second, l.css);
     if (std::getenv("NW_LABEL_TABLE"))
       std::printf("%5.1f  %-28s %-22s %s\n", l.css, l.where.c_str(), l.name.c_str(),
                   l.text.substr(0, 40).c_str());
-    if (!notYet.contains(l.name)) {
-      EXPECT_GE(l.css, kMinCssPixels) << l.where << ": " << l.name << " \"" << l.text << "\"";
-    }
-  }
-  for (const std::string& name : notYet) {
-    EXPECT_TRUE(smallest.contains(name) && smallest[name] < kMinCssPixels)
-        << name << " is shown at least " << kMinCssPixels
-        << " CSS pixels high now (or not at all): take it off the list";
+    EXPECT_GE(l.css, kMinCssPixels) << l.where << ": " << l.name << " \"" << l.text << "\"";
   }
 }
 
