@@ -28,12 +28,14 @@
 #include "app/screen_points.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/web/browser_clip_decoder.h"
 #include "engine/platform/web/browser_image_decoder.h"
 #include "engine/platform/web/idb_prefs_storage.h"
 #include "engine/platform/web/web_browser.h"
 #include "engine/scene/components.h"
 #include "game/core/game_boot.h"
 #include "game/core/locale.h"
+#include "game/core/sound.h"
 
 // The browser page: no command line, the resource folder at /assets (the
 // page's packages put it there before main runs), preferences in IndexedDB.
@@ -160,12 +162,13 @@ EMSCRIPTEN_KEEPALIVE const char* nw_test_state() {
   return out.c_str();
 }
 // How the start went: pictures decoded in the program and by the browser,
-// scene files that loads took ready-parsed.
+// sound clips decoded by the browser, scene files that loads took ready-parsed.
 EMSCRIPTEN_KEEPALIVE const char* nw_test_start() {
   static std::string out;
   const eng::Assets& assets = eng::GlobalAssets();
   out = nlohmann::json{{"decodedHere", assets.DecodedHere()},
                        {"decodedByBrowser", assets.DecodedByDecoder()},
+                       {"clipsDecodedByBrowser", eng::web::BrowserClipDecoder::Decoded()},
                        {"sceneFilesAhead", Web().host ? Web().host->SceneFiles().TakenCount() : 0}}
             .dump();
   return out.c_str();
@@ -190,6 +193,7 @@ namespace {
 bool WebFrame(const eng::FrameInput& in, double dt) {
   app::GameHost& host = *Web().host;
   // Sprites whose pictures the browser has decoded since the last frame take them.
+  eng::web::BrowserImageDecoder::NewFrame();
   if (eng::web::BrowserImageDecoder::TakeArrivals()) {
     eng::World& world = host.GetWorld();
     for (eng::Node* root : {world.SceneRoot(), world.KeepRoot()})
@@ -264,19 +268,27 @@ int main() {
   });
   eng::SetGlobalPrefs(std::move(prefs));
 
-  // Pictures are decoded by the browser, off this thread.
+  // Pictures and sounds are decoded by the browser, off this thread.
   static eng::web::BrowserImageDecoder decoder;
   eng::GlobalAssets().SetImageDecoder(&decoder);
+  static eng::web::BrowserClipDecoder clips;
+  game::SetClipDecoder(&clips);
   // The start is a few steps, each a task of the page's own, so that the
   // page is never held for long: the WebGL context and the shaders handed
-  // to the browser here, then the steps of StartGame.
+  // to the browser here, Web Audio (its output device is asked for as it
+  // starts) next, then the steps of StartGame.
   WebGame& web = Web();
   web.platform = eng::MakeWebPlatform({});
   if (!web.platform) {
     eng::web::NotifyFailure("this browser cannot show WebGL 1");
     return app::kExitGameFailed;
   }
-  emscripten_async_call([](void*) { StartGame(); }, nullptr, 0);
+  emscripten_async_call(
+      [](void*) {
+        Web().platform->GetAudio();
+        emscripten_async_call([](void*) { StartGame(); }, nullptr, 0);
+      },
+      nullptr, 0);
   return 0;
 }
 

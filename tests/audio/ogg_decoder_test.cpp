@@ -72,9 +72,16 @@ TEST(DecodeOgg, RefusesAClipWhoseHeaderSizesAreOutOfRange) {
     bad[header + c.at] = c.value;
     if (std::string(c.what) == "rate 0") bad[header + 13] = bad[header + 14] = bad[header + 15] = 0;
     EXPECT_FALSE(DecodeOgg(c.what, bad).has_value()) << c.what;
+    EXPECT_FALSE(ReadOggFormat(bad).has_value()) << c.what << ": the format is read from sound headers only";
   }
   std::vector<std::uint8_t> cut(good.begin(), good.begin() + 40);
   EXPECT_FALSE(DecodeOgg("cut short", cut).has_value());
+  EXPECT_FALSE(ReadOggFormat(cut).has_value());
+  // What a decoder elsewhere is told to expect.
+  const std::optional<OggFormat> format = ReadOggFormat(good);
+  ASSERT_TRUE(format.has_value());
+  EXPECT_EQ(format->channels, 2);
+  EXPECT_EQ(format->sampleRate, 22050);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ test('no long task from navigation to the menu', { timeout: 90000 }, async (t) =
     assert.ok(start.decodedByBrowser >= 10, `pictures decoded by the browser: ${JSON.stringify(start)}`);
     assert.ok(posts >= start.decodedByBrowser, `${posts} pictures posted to the decoder's worker`);
     assert.ok(start.sceneFilesAhead >= 20, `scene files parsed ahead of the level's load: ${start.sceneFilesAhead}`);
+    // The sounds so far were decoded by the browser too.
+    assert.ok(start.clipsDecodedByBrowser >= 5, `sound clips decoded by the browser: ${JSON.stringify(start)}`);
 
     const tasks = await game.evaluate(() => window.longTasks);
     const longest = Math.max(0, ...tasks.map((task) => task.ms));

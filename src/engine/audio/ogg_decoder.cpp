@@ -11,9 +11,6 @@ namespace eng {
 
 namespace {
 
-// No clip of a game is longer than this; a header that claims more is wrong.
-constexpr std::size_t kMaxFrames = std::size_t(48000) * 60 * 10;
-
 // The decoder trusts the identification header that opens the stream (the
 // first page's first packet) for the sizes it allocates by. It is checked
 // here as the format lays it down before the decoder gets the bytes:
@@ -39,6 +36,15 @@ bool IdentificationHeaderSound(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
+std::optional<OggFormat> ReadOggFormat(std::span<const std::uint8_t> b) {
+  if (!IdentificationHeaderSound(b)) return std::nullopt;
+  const std::uint8_t* h = b.data() + 27 + b[26];
+  OggFormat f;
+  f.channels = h[11];
+  f.sampleRate = int(h[12] | (h[13] << 8) | (h[14] << 16) | (std::uint32_t(h[15]) << 24));
+  return f;
+}
+
 std::optional<ClipData> DecodeOgg(const std::string& name, std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > std::size_t(INT_MAX) || !IdentificationHeaderSound(bytes))
     return std::nullopt;
@@ -59,7 +65,7 @@ std::optional<ClipData> DecodeOgg(const std::string& name, std::span<const std::
     const int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, block, perBlock);
     if (frames <= 0) break;
     clip.samples.insert(clip.samples.end(), block, block + std::size_t(frames) * std::size_t(info.channels));
-    if (clip.samples.size() / std::size_t(info.channels) > kMaxFrames) {
+    if (clip.samples.size() / std::size_t(info.channels) > kMaxClipFrames) {
       ok = false;
       break;
     }

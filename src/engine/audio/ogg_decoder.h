@@ -14,4 +14,15 @@ namespace eng {
 // bytes are not a readable Ogg Vorbis stream.
 std::optional<ClipData> DecodeOgg(const std::string& name, std::span<const std::uint8_t> bytes);
 
+// What the stream's identification header says, once it is found sound (the
+// checks DecodeOgg makes before it decodes); empty otherwise.
+struct OggFormat {
+  int channels = 0;
+  int sampleRate = 0;
+};
+std::optional<OggFormat> ReadOggFormat(std::span<const std::uint8_t> bytes);
+
+// The most sample frames a clip may hold, whoever decodes it.
+constexpr std::size_t kMaxClipFrames = std::size_t(48000) * 60 * 10;
+
 }  // namespace eng

@@ -21,6 +21,10 @@ eng::AudioBackend*& Backend() {
   static eng::AudioBackend* backend = nullptr;
   return backend;
 }
+eng::ClipDecoder*& Decoder() {
+  static eng::ClipDecoder* decoder = nullptr;
+  return decoder;
+}
 // Every Sound object that exists, so a stale Global::Sound is recognised.
 std::set<const Sound*>& Existing() {
   static std::set<const Sound*> all;
@@ -30,6 +34,7 @@ std::set<const Sound*>& Existing() {
 
 void SetAudioBackend(eng::AudioBackend* backend) { Backend() = backend; }
 eng::AudioBackend* AudioBackendInUse() { return Backend(); }
+void SetClipDecoder(eng::ClipDecoder* decoder) { Decoder() = decoder; }
 
 Sound::Sound() { Existing().insert(this); }
 
@@ -79,10 +84,31 @@ const Sound::Clip* Sound::Get(const std::string& name) {
   for (auto& c : sounds)
     if (c->name == name) return c.get();
   if (!backend_) return nullptr;
-  auto bytes = eng::GlobalAssets().ReadBytes("Audio/" + name);
-  if (!bytes) return nullptr;
-  auto data = eng::DecodeOgg(name, *bytes);
+  eng::ClipDecoder* decoder = Decoder();
+  std::optional<eng::ClipData> data;
+  bool decodeHere = !decoder;
+  if (decoding_.count(name)) {
+    eng::ClipData decoded;
+    eng::ClipDecoder::State state = decoder ? decoder->Take(name, decoded) : eng::ClipDecoder::State::kFailed;
+    if (state == eng::ClipDecoder::State::kPending) return nullptr;
+    decoding_.erase(name);
+    if (state == eng::ClipDecoder::State::kDone) {
+      decoded.name = name;
+      data = std::move(decoded);
+    }
+    // One the decoder failed on is decoded here, so a bad file is reported as before.
+    decodeHere = true;
+  }
   if (!data) {
+    auto bytes = eng::GlobalAssets().ReadBytes("Audio/" + name);
+    if (!bytes) return nullptr;
+    if (!decodeHere && decoder->Start(name, *bytes)) {
+      decoding_.insert(name);
+      return nullptr;
+    }
+    data = eng::DecodeOgg(name, *bytes);
+  }
+  if (!data || data->samples.empty()) {
     eng::Log("Audio/" + name + ": not a readable Ogg Vorbis clip");
     return nullptr;
   }
@@ -107,7 +133,7 @@ void Sound::Play(const std::string& name, bool loop, float t1, float t2, bool si
   if (!free) return;
   Waiting w{name, loop, t1, t2, volume, pitch};
   const Clip* clip = Get(name);
-  if (!clip && eng::GlobalAssets().IsArriving("Audio/" + name)) {
+  if (!clip && (IsDecoding(name) || eng::GlobalAssets().IsArriving("Audio/" + name))) {
     free->clip = nullptr;
     free->loop = loop;
     free->waiting = w;
@@ -143,10 +169,13 @@ void Sound::Update() {
   if (!backend_) return;
   for (Player& pl : players) {
     if (!pl.waiting || eng::GlobalAssets().IsArriving("Audio/" + pl.waiting->name)) continue;
+    // Here at last, or never coming after all (Get logs that once); or here
+    // and handed to the decoder.
+    const Clip* clip = Get(pl.waiting->name);
+    if (!clip && IsDecoding(pl.waiting->name)) continue;
     Waiting w = *pl.waiting;
     pl.waiting.reset();
-    // Here at last, or never coming after all (Get logs that once).
-    if (const Clip* clip = Get(w.name)) StartPlay(pl, clip, w);
+    if (clip) StartPlay(pl, clip, w);
   }
 }
 

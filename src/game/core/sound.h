@@ -3,16 +3,19 @@
 // the first free player or is dropped; there is no queue and no priority.
 // Clips come from "Audio/<name>" on first use and are kept for the run.
 // A clip still on its way (the browser page downloads most sounds after the
-// game starts) waits on its player: it counts as playing, is kept once per
-// name, is dropped by a stop, and starts when it arrives.
+// game starts), or still being decoded by the clip decoder, waits on its
+// player: it counts as playing, is kept once per name, is dropped by a stop,
+// and starts when it arrives.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/clip_decoder.h"
 #include "engine/scene/component.h"
 
 namespace game {
@@ -21,6 +24,9 @@ namespace game {
 // manager plays nothing.
 void SetAudioBackend(eng::AudioBackend* backend);
 eng::AudioBackend* AudioBackendInUse();
+// Clips are decoded by this decoder where one is set (the browser's, off
+// its main thread), else at once by the program; not owned.
+void SetClipDecoder(eng::ClipDecoder* decoder);
 
 class Sound : public eng::ComponentOf<Sound> {
  public:
@@ -62,8 +68,10 @@ class Sound : public eng::ComponentOf<Sound> {
   // happens while a player plays the same clip.
   void Play(const std::string& name, bool loop = false, float t1 = 0, float t2 = 0, bool single = false,
             float volume = 1, float pitch = 1);
-  // The clip, loaded on first use; null when there is no such asset.
+  // The clip, loaded on first use; null when there is no such asset, and
+  // while the clip decoder works on it (IsDecoding).
   const Clip* Get(const std::string& name);
+  bool IsDecoding(const std::string& name) const { return decoding_.count(name) != 0; }
   void Stop(const std::string& name);
   void StopCon(const std::string& part);
   void StopLoop(const std::string& name);
@@ -94,6 +102,7 @@ class Sound : public eng::ComponentOf<Sound> {
   template <typename Match>
   void DropWaiting(Match match, bool loopOnly = false);
   eng::AudioBackend* backend_ = nullptr;
+  std::set<std::string> decoding_;  // clips handed to the clip decoder, not yet taken back
 };
 
 }  // namespace game

@@ -81,9 +81,10 @@ EM_JS(void, nw_decoder_take, (const char* file, std::uint8_t* to), {
   if (d) delete d.results[name];
 });
 
+// Decoding, or decoded and not yet taken.
 EM_JS(int, nw_decoder_under_way, (), {
   var d = Module['nwDecoder'];
-  return d ? Object.keys(d.pending).length : 0;
+  return d ? Object.keys(d.pending).length + Object.keys(d.results).length : 0;
 });
 
 EM_JS(int, nw_decoder_arrived, (), {
@@ -96,6 +97,14 @@ EM_JS(int, nw_decoder_arrived, (), {
 
 // The largest picture the program decodes itself.
 constexpr int kMaxSide = 8192;
+
+// Texels handed back in one frame at most, past its first picture: each
+// picture taken becomes a texture in the frame that takes it, and those
+// uploads were the longest work of a scene's first frame. A picture held
+// back is still under way to the caller, so a fade waits for it as before.
+constexpr long kTexelsPerFrame = 2L * 1024 * 1024;
+long g_takenTexels = 0;  // this frame
+bool g_heldBack = false;
 
 }  // namespace
 
@@ -114,6 +123,12 @@ ImageDecoder::State BrowserImageDecoder::Take(const std::string& file, std::shar
     nw_decoder_take(file.c_str(), nullptr);
     return State::kFailed;
   }
+  const long texels = long(width) * long(height);
+  if (g_takenTexels > 0 && g_takenTexels + texels > kTexelsPerFrame) {
+    g_heldBack = true;
+    return State::kPending;
+  }
+  g_takenTexels += texels;
   auto decoded = std::make_shared<Image>();
   decoded->width = width;
   decoded->height = height;
@@ -123,7 +138,17 @@ ImageDecoder::State BrowserImageDecoder::Take(const std::string& file, std::shar
   return State::kDone;
 }
 
-bool BrowserImageDecoder::TakeArrivals() { return nw_decoder_arrived() != 0; }
+void BrowserImageDecoder::NewFrame() {
+  g_takenTexels = 0;
+  heldBackLast_ = g_heldBack;
+  g_heldBack = false;
+}
+
+bool BrowserImageDecoder::TakeArrivals() {
+  bool held = heldBackLast_;
+  heldBackLast_ = false;
+  return (nw_decoder_arrived() != 0) || held;
+}
 
 int BrowserImageDecoder::UnderWay() { return nw_decoder_under_way(); }
 

@@ -14,11 +14,17 @@ class BrowserImageDecoder final : public ImageDecoder {
  public:
   bool Start(const std::string& file, const std::vector<std::uint8_t>& bytes) override;
   State Take(const std::string& file, std::shared_ptr<Image>& image) override;
-  // True once after any picture has come back since the last call: the
-  // sprites waiting for one can look again.
+  // At the start of each frame: a new frame's share of pictures to hand back
+  // (the uploads of the pictures taken in one frame are bounded).
+  static void NewFrame();
+  // True once after any picture has come back since the last call, or was
+  // held back in the last frame: the sprites waiting for one can look again.
   static bool TakeArrivals();
-  // Pictures handed over whose pixels have not come back yet.
+  // Pictures handed over and not yet taken back.
   static int UnderWay();
+
+ private:
+  static inline bool heldBackLast_ = false;
 };
 
 }  // namespace eng::web

@@ -53,6 +53,10 @@ class WebPlatform final : public Platform {
   }
 
   bool Open(const PlatformOptions&) {
+    // The canvas takes its size before the context exists, so the context's
+    // drawing buffer is made once, at that size.
+    UpdateSize();
+    resized_ = false;  // the first frame lays out for the screen anyway
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     // Everything is drawn back to front onto an opaque screen.
@@ -62,6 +66,10 @@ class WebPlatform final : public Platform {
     attrs.antialias = false;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
+    // The renderer is plain WebGL 1. Emscripten otherwise asks for every
+    // extension the browser offers as it makes the context, each a round trip
+    // to the GPU process, tens of milliseconds of the start's longest task.
+    attrs.enableExtensionsByDefault = false;
     context_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (context_ <= 0) {
       Logf("web: no WebGL 1 context (%d)", int(context_));
@@ -69,8 +77,6 @@ class WebPlatform final : public Platform {
     }
     emscripten_webgl_make_context_current(context_);
     gl::SetParallelCompile(emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile"));
-    UpdateSize();
-    resized_ = false;  // the first frame lays out for the screen anyway
     start_ = StartGlRenderer();
     Listen();
     EmscriptenVisibilityChangeEvent visibility;
@@ -84,11 +90,19 @@ class WebPlatform final : public Platform {
   int Height() const override { return height_; }
   // The shaders go to the browser with the context and are checked here
   // once it has compiled them: KHR_parallel_shader_compile says when; where
-  // a browser cannot say, the start's other steps have given it time. The
-  // page never waits on the compiler, which runs in the GPU process.
+  // a browser cannot say, the programs are waited for a few at a time, after
+  // the start's other steps have given the compiler (in the GPU process) time.
   bool Prepare() override {
     if (shadersChecked_) return true;
-    if (gl::ParallelCompile() && !start_->Done() && ++calls_ < kMaxShaderCalls) return false;
+    if (gl::ParallelCompile()) {
+      if (!start_->Done() && ++calls_ < kMaxShaderCalls) return false;
+    } else {
+      // Without the extension each program's first question waits for its
+      // compiler: a few programs a call, so no one task waits for them all.
+      const double until = emscripten_get_now() + kShaderWaitMs;
+      while (gl::AwaitNextProgram())
+        if (emscripten_get_now() > until) return false;
+    }
     shadersChecked_ = true;
     if (!start_->Finish()) web::NotifyFailure("this browser cannot draw the game with WebGL 1");
     return true;
@@ -388,6 +402,8 @@ class WebPlatform final : public Platform {
   // Where the browser tells when the shaders are compiled, calls to Prepare
   // at most before the check waits for them.
   static constexpr int kMaxShaderCalls = 300;
+  // Where it cannot, milliseconds of one call spent waiting for programs.
+  static constexpr double kShaderWaitMs = 20;
   std::unique_ptr<AudioBackend> audio_;
   FrameFn frame_;
   PointerTracker pointer_;

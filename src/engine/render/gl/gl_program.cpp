@@ -1,5 +1,8 @@
 #include "engine/render/gl/gl_program.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace eng::gl {
 namespace {
 
@@ -30,6 +33,15 @@ GLuint CompileStage(GLenum stage, const std::string& source) {
 // GL_COMPLETION_STATUS_KHR, of KHR_parallel_shader_compile.
 constexpr GLenum kCompletionStatus = 0x91B1;
 bool g_parallel = false;
+// Programs handed over whose link nobody has asked about yet, oldest first.
+std::vector<GLuint>& Unasked() {
+  static std::vector<GLuint> programs;
+  return programs;
+}
+void Asked(GLuint program) {
+  auto& list = Unasked();
+  list.erase(std::remove(list.begin(), list.end(), program), list.end());
+}
 
 }  // namespace
 
@@ -46,7 +58,17 @@ PendingProgram StartProgram(const std::string& vertexSource, const std::string& 
   glAttachShader(p.program, p.fragment);
   for (const auto& [location, name] : attributes) glBindAttribLocation(p.program, location, name);
   glLinkProgram(p.program);
+  Unasked().push_back(p.program);
   return p;
+}
+
+bool AwaitNextProgram() {
+  auto& list = Unasked();
+  if (list.empty()) return false;
+  GLint linked = GL_FALSE;
+  glGetProgramiv(list.front(), GL_LINK_STATUS, &linked);
+  list.erase(list.begin());
+  return true;
 }
 
 bool ProgramDone(const PendingProgram& pending) {
@@ -58,6 +80,7 @@ bool ProgramDone(const PendingProgram& pending) {
 
 GLuint FinishProgram(PendingProgram& pending, std::string& error) {
   GLuint program = pending.program;
+  Asked(program);
   GLint ok = GL_FALSE;
   if (program) glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {

@@ -35,5 +35,11 @@ GLuint FinishProgram(PendingProgram& pending, std::string& error);
 bool ProgramDone(const PendingProgram& pending);
 void SetParallelCompile(bool on);
 bool ParallelCompile();
+// Waits for the oldest program handed over and not yet asked about, by
+// asking for its link status; false once none is left. Where the driver
+// cannot tell when it is done, a caller that must not be held for long (a
+// page's main thread) waits for them a few at a time, a task each, before
+// FinishProgram asks about all.
+bool AwaitNextProgram();
 
 }  // namespace eng::gl
