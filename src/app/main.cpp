@@ -55,6 +55,11 @@ WebGame& Web() {
   return game;
 }
 
+eng::web::BrowserClipDecoder& ClipsDecoder() {
+  static eng::web::BrowserClipDecoder decoder;
+  return decoder;
+}
+
 // With ?trace in the page's address, the events the headless driver writes to
 // its trace go to the console as "trace {json}" lines, and so do the
 // pointer's presses and releases as the game receives them.
@@ -209,8 +214,8 @@ bool WebFrame(const eng::FrameInput& in, double dt) {
 }
 
 // The start's steps after main's, each a task of its own: the sound
-// output and the host, the manifest, the first scene, then the frames once
-// the renderer's shaders are ready.
+// output, the host, the manifest, the sounds decoded ahead, the first
+// scene, then the frames once the renderer's shaders are ready.
 void StartFrames(void*) {
   WebGame& w = Web();
   if (!w.platform->Prepare()) {
@@ -218,6 +223,20 @@ void StartFrames(void*) {
     return;
   }
   w.platform->Run(&WebFrame);
+}
+
+// The sounds that came with the menu's package are handed to the browser's
+// decoder now, so that the opening and the menu find them decoded when they
+// first play them (the rest are decoded as they are first played).
+void DecodeClipsAhead() {
+  std::error_code ec;
+  const std::filesystem::path folder = eng::GlobalAssets().Root() / "Audio";
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".ogg") continue;
+    const std::string name = it->path().stem().string();
+    if (auto bytes = eng::GlobalAssets().ReadBytes("Audio/" + name)) ClipsDecoder().Start(name, *bytes);
+  }
 }
 
 void StartGame() {
@@ -237,6 +256,7 @@ void StartGame() {
   emscripten_async_call(
       [](void*) {
         eng::GlobalAssets().ReadManifest();
+        emscripten_async_call([](void*) { DecodeClipsAhead(); }, nullptr, 0);
         emscripten_async_call(
             [](void*) {
               WebGame& w = Web();
@@ -271,8 +291,7 @@ int main() {
   // Pictures and sounds are decoded by the browser, off this thread.
   static eng::web::BrowserImageDecoder decoder;
   eng::GlobalAssets().SetImageDecoder(&decoder);
-  static eng::web::BrowserClipDecoder clips;
-  game::SetClipDecoder(&clips);
+  game::SetClipDecoder(&ClipsDecoder());
   // The start is a few steps, each a task of the page's own, so that the
   // page is never held for long: the WebGL context and the shaders handed
   // to the browser here, Web Audio (its output device is asked for as it

@@ -144,6 +144,32 @@ TEST_F(DecodingTest, AStoppedPlayIsDroppedAndItsDecodedClipKeptForTheNext) {
   EXPECT_EQ(decoder.starts, (std::vector<std::string>{"rain"}));
 }
 
+// A clip ready at once waits behind an earlier play whose clip is still
+// being decoded, so the sounds start in the order the game played them.
+TEST_F(DecodingTest, SoundsStartInTheOrderTheyWerePlayed) {
+  sound->Play("lt1");
+  decoder.finished["lt1"] = true;
+  Frame();
+  sound->StopAll();
+  sounds.clear();
+
+  sound->Play("tick");
+  sound->Play("lt1");
+  EXPECT_TRUE(sound->IsPlaying("lt1")) << "held, it counts as playing";
+  Frames(2);
+  EXPECT_TRUE(sounds.empty()) << "lt1 waits for tick";
+  decoder.finished["tick"] = true;
+  Frame();
+  EXPECT_EQ(sounds, (std::vector<std::string>{"tick", "lt1"}));
+  EXPECT_EQ(Plays("lt1"), 2);
+
+  // Nothing being decoded: a ready clip starts at once.
+  sound->StopAll();
+  sounds.clear();
+  sound->Play("lt1");
+  EXPECT_EQ(sounds, (std::vector<std::string>{"lt1"}));
+}
+
 struct FallbackCase {
   const char* what;
   bool refuse;        // the decoder cannot take the clip

@@ -1,6 +1,8 @@
 #include "game/core/sound.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/ogg_decoder.h"
@@ -104,7 +106,7 @@ const Sound::Clip* Sound::Get(const std::string& name) {
     if (!bytes) return nullptr;
     if (!decodeHere && decoder->Start(name, *bytes)) {
       decoding_.insert(name);
-      return nullptr;
+      return Get(name);  // one decoded ahead is there at once
     }
     data = eng::DecodeOgg(name, *bytes);
   }
@@ -131,9 +133,10 @@ void Sound::Play(const std::string& name, bool loop, float t1, float t2, bool si
       break;
     }
   if (!free) return;
-  Waiting w{name, loop, t1, t2, volume, pitch};
+  Waiting w{name, loop, t1, t2, volume, pitch, ++plays_};
   const Clip* clip = Get(name);
-  if (!clip && (IsDecoding(name) || eng::GlobalAssets().IsArriving("Audio/" + name))) {
+  bool wait = clip ? DecodingAhead() : IsDecoding(name) || eng::GlobalAssets().IsArriving("Audio/" + name);
+  if (wait) {
     free->clip = nullptr;
     free->loop = loop;
     free->waiting = w;
@@ -167,16 +170,32 @@ void Sound::StartPlay(Player& pl, const Clip* clip, const Waiting& w) {
 
 void Sound::Update() {
   if (!backend_) return;
-  for (Player& pl : players) {
-    if (!pl.waiting || eng::GlobalAssets().IsArriving("Audio/" + pl.waiting->name)) continue;
+  std::vector<Player*> waiting;
+  for (Player& pl : players)
+    if (pl.waiting) waiting.push_back(&pl);
+  std::sort(waiting.begin(), waiting.end(),
+            [](const Player* a, const Player* b) { return a->waiting->order < b->waiting->order; });
+  bool held = false;  // by an earlier play whose clip is being decoded
+  for (Player* pl : waiting) {
+    if (eng::GlobalAssets().IsArriving("Audio/" + pl->waiting->name)) continue;
     // Here at last, or never coming after all (Get logs that once); or here
     // and handed to the decoder.
-    const Clip* clip = Get(pl.waiting->name);
-    if (!clip && IsDecoding(pl.waiting->name)) continue;
-    Waiting w = *pl.waiting;
-    pl.waiting.reset();
-    if (clip) StartPlay(pl, clip, w);
+    const Clip* clip = Get(pl->waiting->name);
+    if (!clip && IsDecoding(pl->waiting->name)) {
+      held = true;
+      continue;
+    }
+    if (clip && held) continue;
+    Waiting w = *pl->waiting;
+    pl->waiting.reset();
+    if (clip) StartPlay(*pl, clip, w);
   }
+}
+
+bool Sound::DecodingAhead() const {
+  for (const Player& pl : players)
+    if (pl.waiting && IsDecoding(pl.waiting->name)) return true;
+  return false;
 }
 
 template <typename Match>

@@ -5,9 +5,12 @@
 // A clip still on its way (the browser page downloads most sounds after the
 // game starts), or still being decoded by the clip decoder, waits on its
 // player: it counts as playing, is kept once per name, is dropped by a stop,
-// and starts when it arrives.
+// and starts when it arrives. Sounds start in the order they were played: a
+// play waits behind an earlier one whose clip is being decoded (a few
+// frames at most), not behind one still downloading.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +52,7 @@ class Sound : public eng::ComponentOf<Sound> {
     std::string name;
     bool loop = false;
     float t1 = 0, t2 = 0, volume = 1, pitch = 1;
+    std::uint64_t order = 0;  // plays start in the order they were asked for
   };
   struct Player {
     int id = -1;                 // the backend's player
@@ -97,12 +101,15 @@ class Sound : public eng::ComponentOf<Sound> {
  private:
   float CategoryVolume(const Clip& c) const { return c.music ? mvolume : svolume; }
   bool Busy(const Player& pl) const { return pl.waiting || backend_->IsPlaying(pl.id); }
+  // Some waiting play's clip is being decoded.
+  bool DecodingAhead() const;
   void StartPlay(Player& pl, const Clip* clip, const Waiting& w);
   // Drops the waiting plays whose names pass the test, loop only if loopOnly.
   template <typename Match>
   void DropWaiting(Match match, bool loopOnly = false);
   eng::AudioBackend* backend_ = nullptr;
   std::set<std::string> decoding_;  // clips handed to the clip decoder, not yet taken back
+  std::uint64_t plays_ = 0;
 };
 
 }  // namespace game

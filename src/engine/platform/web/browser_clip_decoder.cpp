@@ -15,7 +15,8 @@ namespace {
 // clang-format off
 // One context per sample rate, made at the clip's own rate so that the
 // browser hands back the samples as they are, not resampled. A name handed
-// over again while under way waits for the same result.
+// over again while under way or decoded (ahead of its first play) takes the
+// same result.
 EM_JS(int, nw_clip_start, (const char* name, const std::uint8_t* bytes, int size, int rate), {
   var d = Module['nwClips'];
   if (!d) {
@@ -25,7 +26,7 @@ EM_JS(int, nw_clip_start, (const char* name, const std::uint8_t* bytes, int size
   }
   if (!d.Offline) return 0;
   var key = UTF8ToString(name);
-  if (d.pending[key]) return 1;
+  if (d.pending[key] || d.results[key]) return 1;
   var context = d.contexts[rate];
   if (!context) {
     try {
