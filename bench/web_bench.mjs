@@ -52,11 +52,17 @@ const everything = [...beforeMenu, ...bundle.later, ...offline];
 
 console.log('web bundle (raw / gzip -9):');
 for (const name of files.sort()) console.log(`  ${name.padEnd(18)} ${kb(size[name].raw).padStart(10)} ${kb(size[name].gzip).padStart(10)}`);
+// KB and MB here are 1024 and 1024 * 1024 bytes; the budgets are held in
+// exact bytes against the smaller, decimal reading of a megabyte as well.
+const budget = (bytes, mb) => `${bytes} bytes, ${((bytes / (mb * 1e6)) * 100).toFixed(1)}% of ${mb} MB (${mb * 1e6} bytes), `
+  + `${((bytes / (mb * 1024 * 1024)) * 100).toFixed(1)}% of ${mb} MiB`;
 console.log(`  ${'all'.padEnd(18)} ${kb(sum(everything, 'raw')).padStart(10)} ${kb(sum(everything, 'gzip')).padStart(10)}   (budget 5 MB compressed)`);
 console.log(`  ${'offline extras'.padEnd(18)} ${kb(sum(offline, 'raw')).padStart(10)} ${kb(sum(offline, 'gzip')).padStart(10)}   (${offline.join(', ')})`);
 console.log(`  ${'program'.padEnd(18)} ${kb(sum(program, 'raw')).padStart(10)} ${kb(sum(program, 'gzip')).padStart(10)}   (budget 1.5 MB raw)`);
 console.log(`before the menu is interactive: ${kb(sum(beforeMenu, 'raw'))} raw, ${kb(sum(beforeMenu, 'gzip'))} gzip`
   + ` (${beforeMenu.join(', ')}; budget 1.5 MB); menu package ${bundle.menuFiles} files, rest ${bundle.restFiles}`);
+console.log(`whole game gzip: ${budget(sum(everything, 'gzip'), 5)}`);
+console.log(`before the menu gzip: ${budget(sum(beforeMenu, 'gzip'), 1.5)}`);
 
 // What each package holds, by kind of file, from the file list its loader
 // script carries: the kinds' bytes in package order, gzipped on their own

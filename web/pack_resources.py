@@ -24,6 +24,13 @@ the files packed so far, under web/menu_probe.txt (then web/road_probe.txt),
 and every asset that the run misses (a "not found" line in its trace) joins
 the package; this repeats until a run misses nothing.
 
+With --web-pictures, a picture whose WebP twin there (tools/art/web_picture.sh)
+is smaller goes into the packages as that twin (Pictures/x.webp for
+Pictures/x.png; the game's lookup finds either by Pictures/x), and the
+packages' resource folder gets a manifest of its own, made by --lister, that
+lists the twins. Which files each package holds is still measured on the
+resource folder as built.
+
 Every package is made by Emscripten's file packager and unpacks to /assets.
 Every file the page downloads is also written gzipped (name.gz).
 bundle.json lists every file of the build with its size, so the page's
@@ -45,7 +52,9 @@ import tempfile
 # Folders whose files are large media; everything else is small data that
 # the first scene load reads anyway.
 MEDIA_FOLDERS = ("Pictures/", "Audio/")
-EXTENSIONS = (".png", ".jpg", ".ogg", ".txt", ".json")
+EXTENSIONS = (".png", ".jpg", ".ogg", ".txt", ".json", ".webp")
+PICTURE_EXTENSIONS = (".png", ".jpg")
+MANIFEST = "manifest.json"
 NOT_FOUND = re.compile(r"^assets: (.+): not found in ")
 MAX_PROBES = 8
 
@@ -149,6 +158,40 @@ def later_packages(root, files, menu, binary, road_script, scratch):
     return [(name, names) for name, names in packages if names]
 
 
+def web_folder(root, files, twins_dir, lister, scratch):
+    """The resource folder the packages hold: root's files with each picture
+    replaced by its WebP twin where that is smaller, and a manifest listing
+    them. Returns (folder, {file in root: file in folder})."""
+    names = {f: f for f in files}
+    if not twins_dir:
+        return root, names
+    folder = os.path.join(scratch, "web-assets")
+    shutil.rmtree(folder, ignore_errors=True)
+    for f in files:
+        if f == MANIFEST:
+            continue
+        source = os.path.join(root, f)
+        if f.startswith("Pictures/") and f.endswith(PICTURE_EXTENSIONS):
+            twin = os.path.join(twins_dir, os.path.splitext(f)[0] + ".webp")
+            if os.path.isfile(twin) and os.path.getsize(twin) < os.path.getsize(source):
+                names[f] = os.path.splitext(f)[0] + ".webp"
+                source = twin
+        target = os.path.join(folder, names[f])
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        try:
+            os.link(source, target)
+        except OSError:
+            shutil.copy2(source, target)
+    if MANIFEST in names:
+        if not lister:
+            sys.exit("pack_resources: --web-pictures needs --lister to list the folder again")
+        run = subprocess.run([lister, folder], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                             check=False)
+        if run.returncode != 0:
+            sys.exit("pack_resources: the lister failed: %s" % run.stderr.strip())
+    return folder, names
+
+
 def package_order(root, names):
     """Files of a kind, smallest first. gzip only finds repeats within 32 KB,
     and what small files of one kind share (every Ogg Vorbis clip's codebooks,
@@ -183,6 +226,8 @@ def main():
     parser.add_argument("--probe-script", help="the headless script it runs for the menu")
     parser.add_argument("--road-script", help="the headless script it runs for the road after the menu")
     parser.add_argument("--page-files", nargs="*", default=[], help="the page's own files, for bundle.json")
+    parser.add_argument("--web-pictures", help="the pictures' WebP twins (the host build's web-pictures/)")
+    parser.add_argument("--lister", help="the nw_manifest binary, which lists the packed folder again")
     args = parser.parse_args()
 
     root = os.path.abspath(args.assets)
@@ -191,6 +236,13 @@ def main():
     with tempfile.TemporaryDirectory(prefix="nw-pack-") as scratch:
         menu = menu_files(root, set(files), args.probe_binary, args.probe_script, scratch)
         later = later_packages(root, set(files), menu, args.probe_binary, args.road_script, scratch)
+        # From here on the files are the packed folder's.
+        twins = os.path.abspath(args.web_pictures) if args.web_pictures else None
+        root, names = web_folder(root, files, twins, args.lister, scratch)
+        twinned = sum(1 for f in files if names[f] != f)
+        files = sorted(names.values())
+        menu = {names[f] for f in menu}
+        later = [(name, {names[f] for f in package_files}) for name, package_files in later]
         rest = [f for f in files if f not in menu]
         # The game tells a file on its way from a missing one by this list.
         arriving = os.path.join(scratch, "arriving.txt")
@@ -228,6 +280,8 @@ def main():
     with open(os.path.join(out, "menu-files.txt"), "w", encoding="utf-8") as f:
         f.write("".join(name + "\n" for name in sorted(menu)))
     media = [f for f in menu if f.startswith(MEDIA_FOLDERS)]
+    if twins:
+        print("pack_resources: %d pictures packed as their WebP twins" % twinned)
     print("pack_resources: menu %d files (%d pictures and sounds), %d bytes (%d gzip)"
           % (len(menu), len(media), sizes["menu.data"], packed["menu.data"]))
     for name, names in later:

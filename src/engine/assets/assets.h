@@ -36,8 +36,9 @@ class ImageDecoder {
 
 class Assets {
  public:
-  // In lookup order, after the exact path.
-  static constexpr const char* kExtensions[] = {".png", ".jpg", ".ogg", ".txt", ".json"};
+  // In lookup order, after the exact path. Only the web build's folder has
+  // ".webp" pictures (smaller twins of the others; the browser decodes them).
+  static constexpr const char* kExtensions[] = {".png", ".jpg", ".ogg", ".txt", ".json", ".webp"};
 
   explicit Assets(std::filesystem::path root = {});
   // Also empties the picture cache: the old root's pictures are not its.

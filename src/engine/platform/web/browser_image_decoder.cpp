@@ -53,8 +53,32 @@ EM_JS(int, nw_decoder_start, (const char* file, const std::uint8_t* bytes, int s
     }
     d.pending = {};
   }
-  if (!d.usable) return 0;
   var name = UTF8ToString(file);
+  if (!d.usable) {
+    // Without the worker (Safari before 16.4 has no OffscreenCanvas), the
+    // browser still decodes, and this thread only reads the pixels back:
+    // the web build's WebP pictures need the browser's decoder.
+    if (typeof createImageBitmap !== 'function' || typeof document === 'undefined') return 0;
+    d.pending[name] = true;
+    var settle = function(result) {
+      if (!d.pending[name]) return;
+      delete d.pending[name];
+      d.results[name] = result;
+      d.arrived += 1;
+    };
+    createImageBitmap(new Blob([HEAPU8.slice(bytes, bytes + size)]), {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
+    .then(function(bitmap) {
+      var canvas = document.createElement('canvas');
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      var g = canvas.getContext('2d', {willReadFrequently: true});
+      g.drawImage(bitmap, 0, 0);
+      var pixels = g.getImageData(0, 0, bitmap.width, bitmap.height).data.buffer;
+      settle({file: name, width: bitmap.width, height: bitmap.height, pixels: pixels});
+      bitmap.close();
+    }).catch(function(error) { settle({file: name, error: String(error)}); });
+    return 1;
+  }
   var copy = HEAPU8.slice(bytes, bytes + size).buffer;
   d.pending[name] = true;
   d.worker.postMessage({file: name, bytes: copy}, [copy]);

@@ -1,7 +1,9 @@
 // Pictures decoded by the browser (createImageBitmap in a worker, so neither
 // the decoding nor the reading back of pixels runs on the page's main
-// thread). A browser without workers, OffscreenCanvas or createImageBitmap
-// takes nothing, and the program decodes there and then.
+// thread). A browser without workers or OffscreenCanvas decodes with
+// createImageBitmap and reads the pixels back on the main thread; one
+// without createImageBitmap takes nothing, and the program decodes there and
+// then (the web build's WebP pictures then do not show).
 #pragma once
 
 #include <memory>
