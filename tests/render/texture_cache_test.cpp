@@ -273,6 +273,41 @@ TEST(TextureCache, AFramesNewPicturesGoTogetherOnOnePage) {
   EXPECT_EQ(cache.PageCount(), 2);
 }
 
+// Loading ahead brings a scene's pictures a slice a frame: those bound for
+// pages wait and then go onto one page together, as one frame's would; a
+// backdrop gets its own texture at once.
+TEST(TextureCache, DeferredPicturesWaitToGoTogetherOnOnePage) {
+  TextureStore store;
+  TextureCache cache(store, SmallPages());
+  std::vector<Picture> slices;
+  for (int slice = 0; slice < 3; ++slice) {
+    std::vector<Picture> some;
+    for (int i = 0; i < 4; ++i) some.push_back(MakePicture(100, 60, slice * 10 + i));
+    cache.Defer(some);
+    slices.insert(slices.end(), some.begin(), some.end());
+  }
+  Picture backdrop = MakePicture(300, 300, 99);  // more texels than a page takes
+  cache.Defer({backdrop, slices[0]});
+  TextureRegion region;
+  ASSERT_TRUE(cache.Find(backdrop, region));
+  EXPECT_NE(region.texture, 0u);
+  EXPECT_EQ(cache.PageCount(), 0);
+  for (const Picture& p : slices) EXPECT_FALSE(cache.Find(p, region)) << "placed before the group is";
+
+  // The next frame's new pictures (here one more) take the waiting ones along.
+  Picture drawn = MakePicture(40, 40, 50);
+  cache.Prepare({drawn});
+  slices.push_back(drawn);
+  std::set<TextureId> used;
+  for (const Picture& p : slices) {
+    ASSERT_TRUE(cache.Find(p, region));
+    used.insert(region.texture);
+    EXPECT_TRUE(HoldsFramedPicture(store, region, *p));
+  }
+  EXPECT_EQ(used.size(), 1u);
+  EXPECT_EQ(cache.PageCount(), 1);
+}
+
 TEST(TextureCache, APictureAtAReleasedPicturesAddressIsANewPicture) {
   TextureStore store;
   TextureCache cache(store, SmallPages());

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/render/lens.h"
+#include "engine/scene/particles.h"
 
 namespace eng {
 
@@ -43,10 +44,25 @@ void UploadAhead(const std::shared_ptr<const Image>& picture) {
   if (latest && picture) latest->ahead_.push_back(picture);
 }
 
+void UploadAheadTree(const Node& node) {
+  for (const auto& c : node.Components()) {
+    if (const auto* sprite = As<Sprite>(c.get()))
+      UploadAhead(sprite->picture);
+    else if (const auto* effect = As<Particles>(c.get()))
+      UploadAhead(effect->picture);
+  }
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) UploadAheadTree(*node.Child(i));
+}
+
 void FrameRenderer::Render(const World& world, int width, int height) {
+  // Pictures loaded ahead come over a few frames; those bound for atlas
+  // pages are placed together once a frame brings none (or with the first
+  // new pictures a frame draws), so one scene's share a page.
   if (!ahead_.empty()) {
-    textures_.Prepare(ahead_);
+    textures_.Defer(ahead_);
     ahead_.clear();
+  } else {
+    textures_.Prepare({});
   }
   cameras_.clear();
   world.ForEachActive([&](Node& n) {

@@ -19,10 +19,15 @@ PostSettings& PostEffect();
 
 // A picture loaded ahead of its first drawing (the pictures of a scene about
 // to show): the frame renderer made last gives it its texture at
-// its next frame, so the scene's first frame uploads nothing and a
-// backdrop's pixels go as early as they can. Nothing is kept while no frame
-// renderer exists.
+// its next frame, or, for a picture bound for an atlas page, at the first
+// frame that brings no more such pictures, with all that came before it, so
+// the pictures loaded for one scene share pages. The scene's first frame then
+// mostly uploads nothing, and a backdrop's pixels go as early as they can.
+// Nothing is kept while no frame renderer exists.
 void UploadAhead(const std::shared_ptr<const Image>& picture);
+// UploadAhead for the pictures of every sprite and particle effect under
+// node, shown or hidden (an overlay's panels that show one at a time).
+void UploadAheadTree(const Node& node);
 
 class FrameRenderer {
  public:

@@ -59,27 +59,46 @@ TextureRegion TextureCache::Get(const std::shared_ptr<const Image>& image) {
   return region;
 }
 
-void TextureCache::Prepare(const std::vector<std::shared_ptr<const Image>>& images) {
-  group_.clear();
+bool TextureCache::ForPage(const Image& image) const {
+  return options_.enabled && !pagesFail_ &&
+         std::int64_t(image.width) * image.height <= options_.maxPictureTexels &&
+         image.width + 2 * kPadding <= options_.pageWidth &&
+         image.height + 2 * kPadding <= options_.pageMaxHeight;
+}
+
+void TextureCache::Defer(const std::vector<std::shared_ptr<const Image>>& images) {
   for (const auto& image : images) {
     TextureRegion region;
     if (Find(image, region) || !image->HasPixels()) continue;
-    if (auto it = entries_.find(image.get()); it != entries_.end()) {
-      Release(it->second);  // an old picture's address reused
-      entries_.erase(it);
-    }
-    Entry& e = entries_[image.get()];
-    e.image = image;
-    e.width = image->width;
-    e.height = image->height;
-    bool small = std::int64_t(e.width) * e.height <= options_.maxPictureTexels &&
-                 e.width + 2 * kPadding <= options_.pageWidth &&
-                 e.height + 2 * kPadding <= options_.pageMaxHeight;
-    if (options_.enabled && small && !pagesFail_)
-      group_.push_back({image, {}});
-    else
-      OwnTexture(e, *image);
+    if (!ForPage(*image))
+      Admit(image);  // a texture of its own goes at once
+    else if (std::find(deferred_.begin(), deferred_.end(), image) == deferred_.end())
+      deferred_.push_back(image);
   }
+}
+
+void TextureCache::Admit(const std::shared_ptr<const Image>& image) {
+  TextureRegion region;
+  if (Find(image, region) || !image->HasPixels()) return;
+  if (auto it = entries_.find(image.get()); it != entries_.end()) {
+    Release(it->second);  // an old picture's address reused
+    entries_.erase(it);
+  }
+  Entry& e = entries_[image.get()];
+  e.image = image;
+  e.width = image->width;
+  e.height = image->height;
+  if (ForPage(*image))
+    group_.push_back({image, {}});
+  else
+    OwnTexture(e, *image);
+}
+
+void TextureCache::Prepare(const std::vector<std::shared_ptr<const Image>>& images) {
+  group_.clear();
+  for (const auto& image : deferred_) Admit(image);
+  deferred_.clear();
+  for (const auto& image : images) Admit(image);
   if (group_.empty()) return;
   // Tallest first packs shelves tightly.
   std::sort(group_.begin(), group_.end(), [](const NewPicture& a, const NewPicture& b) {

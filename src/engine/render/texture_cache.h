@@ -74,7 +74,13 @@ class TextureCache {
   // Places the new pictures among these together, on one page when they fit
   // on one: the pictures a frame meets first (a scene just shown, a bear that
   // came in) are mostly drawn together, so they then draw from one texture.
+  // The pictures deferred so far join the group.
   void Prepare(const std::vector<std::shared_ptr<const Image>>& images);
+  // Pictures loaded ahead of their first drawing, often over a few frames:
+  // those that get a texture of their own get it now; those bound for a page
+  // wait to be placed with the next group (Prepare), so that the pictures
+  // loaded for one scene go together.
+  void Defer(const std::vector<std::shared_ptr<const Image>>& images);
   TextureId Atlas(const GlyphAtlas& atlas);
   // Between frames: frees the places and textures of pictures that nobody
   // holds any more, and packs the pictures of pages left mostly empty again.
@@ -109,6 +115,10 @@ class TextureCache {
     PackedRect slot;
   };
   TextureRegion RegionOf(const Entry& e) const;
+  // Whether the picture goes on a page rather than a texture of its own.
+  bool ForPage(const Image& image) const;
+  // A new picture into group_, or its own texture.
+  void Admit(const std::shared_ptr<const Image>& image);
   void PlaceGroup(std::vector<NewPicture>& group);
   bool AllocateAll(ShelfPacker& packer, std::vector<NewPicture>& group, int limit);
   // A page for pictures placed in packer, as high as they need; null when
@@ -126,6 +136,7 @@ class TextureCache {
   std::unordered_map<const Image*, Entry> entries_;
   std::vector<std::unique_ptr<Page>> pages_;
   std::vector<NewPicture> group_;
+  std::vector<std::shared_ptr<const Image>> deferred_;
   std::vector<std::uint8_t> framed_;  // a picture with its frame, for one upload
   bool pagesFail_ = false;            // the renderer refused a page: pictures get their own textures
   bool consolidated_ = true;          // nothing left to gain by packing pages again until they change

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/prefs/global_prefs.h"
+#include "engine/render/frame_renderer.h"
 #include "game/core/container.h"
 #include "game/core/coroutine_pool.h"
 #include "game/core/device.h"
@@ -75,6 +76,9 @@ void Global::LevelStart(CameraController& cc) {
   WireReference("GestureController", camNode);
 
   Effects = world.Find("Effects");
+  // The overlay's panels show one at a time over the night: their pictures
+  // go onto atlas pages together, so they draw from few textures.
+  if (Effects) eng::UploadAheadTree(*Effects);
   Flashlight = Utils::FindChild(Effects, "Flashlight");
   Info = Utils::FindChild(Effects, "Info");
   eng::Node* itext = Utils::FindChild(Info, "itext");
