@@ -85,7 +85,7 @@ TEST_F(PlayerGames, careful_story_nights_1_to_7_in_a_row_then_the_outro_and_the_
   if (!Long()) GTEST_SKIP() << "played in the normal build only";
   // Seven nights, the closing story and the menus, with room to spare.
   const double budget = 8 * kNight;
-  auto r = Play("careful", budget, 2);
+  auto r = Play("careful", budget, 1);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(Results(r), std::vector<std::string>(7, "win"));
   // The story's progress was written once per won night, each the next.

@@ -87,6 +87,13 @@ class Careful : public Walker {
     if (here != "room_prohod") forestPos_ = 0;  // entering the passage starts its way afresh
     if (seen().value("map", false) || readingMap_) return ReadMap();
     Remember(here);
+    // An alarm cleared (also one cleared before a bear came out): what was
+    // learnt of its code is forgotten.
+    if (!fixing_.empty() && !HasAlarm(fixing_)) {
+      fixedRoom_ = fixing_;
+      fixedAt_ = Now();
+      fixing_.clear();
+    }
     // The lumberjack looks in at no window of ours, so there is no hiding
     // from him: a jar on his side each time he shows holds him up, and the
     // third he eats is his last.
@@ -110,11 +117,6 @@ class Careful : public Walker {
     }
     if (plan_ == kHoney) return Feed();
     if (auto a = Silence(here)) return *a;
-    if (!fixing_.empty() && !HasAlarm(fixing_)) {
-      fixedRoom_ = fixing_;
-      fixedAt_ = Now();
-      fixing_.clear();
-    }
     // A bear may have waited behind the alarm just cleared: a moment to see.
     if (here == fixedRoom_ && Now() - fixedAt_ < 1.5) return Act::Wait(0.1);
     if (auto room = AlarmToFix(here)) return Fix(*room, here);
