@@ -32,7 +32,9 @@
 #include "game/devices/dvr_controller.h"
 #include "game/devices/map_controller.h"
 #include "game/game_test_support.h"
+#include "game/locations/labels.h"
 #include "game/locations/scene_controller.h"
+#include "game/night/game_controller.h"
 #include "game/view/camera_controller.h"
 
 namespace game::testing {
@@ -213,6 +215,35 @@ TEST_P(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
     Global::DVR->Close();
     Settle();
   }
+  // Every message the phone can hold, on the raised phone over the yard, and
+  // every hint of the info panel.
+  SceneController::HideAll();
+  SceneController::Find("motel_center")->Show(false);
+  Global::Cell->GetNode()->SetActive(true);
+  Settle();
+  Global::Cell->Show(false);
+  Slide(true);
+  ASSERT_NE(Global::Cell->msg, nullptr);
+  for (const auto& [key, text] : Locale::Instance().items)
+    if (key.rfind("cell_msg", 0) == 0) {
+      Global::Cell->msg->Change(key, true);
+      measureAll("phone, " + key);
+    }
+  for (const char* hint : {"hinthoney", "unsurv", "nottoday", "templocked", "locked"}) {
+    labels::ShowInfo(hint);
+    measureAll(std::string("info, ") + hint);
+  }
+  if (Global::Info) Global::Info->SetActive(false);
+  Global::Cell->Hide();
+  Slide(false);
+  // The failure screen with each reason.
+  for (int reason = 1; reason <= 4; ++reason) {
+    Global::currentFail = reason;
+    GameController::ShowFailed();
+    Settle();
+    measureAll("failed, reason " + std::to_string(reason));
+  }
+
   // Every night's letter as it stands once typed, then a survival calendar.
   SceneController* mail = SceneController::Find("scene_mail");
   ASSERT_NE(mail, nullptr);
