@@ -4,7 +4,8 @@
 # door shows it, with the phone down and up, then the map and each security
 # camera from it. Prints calls and quads per frame and the largest figure
 # (the budget is 20 draw calls).
-#   bench/scene_drawcalls.sh [LEVEL]   (NW_BUILD: a build folder, default build/;
+#   bench/scene_drawcalls.sh [LEVEL]   (NW_BUILD: a build folder, default build/; NW_SIZE: the
+#                                       screen, default 1920x1080;
 #                                       NW_KEEP=1 keeps the scripts and traces)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,6 +13,7 @@ build=${NW_BUILD:-$repo/build}
 bin=$build/src/nightwatch
 assets=${NW_ASSETS:-$build/assets}
 level=${1:-2}
+size=${NW_SIZE:-1920x1080}
 [ -x "$bin" ] || { echo "scene_drawcalls: no binary $bin" >&2; exit 1; }
 scratch=$(mktemp -d)
 if [ -n "${NW_KEEP:-}" ]; then echo "scene_drawcalls: keeping $scratch" >&2; else trap 'rm -rf "$scratch"' EXIT; fi
@@ -47,7 +49,7 @@ done
 for script in "$scratch"/sides.txt "$scratch"/camera_*.txt; do
   rm -rf "$scratch/data" && mkdir "$scratch/data"
   echo "{\"level\": $level}" >"$scratch/data/prefs.json"
-  "$bin" --headless --seed 1 --size 1920x1080 --assets "$assets" --data "$scratch/data" \
+  "$bin" --headless --seed 1 --size "$size" --assets "$assets" --data "$scratch/data" \
     --script "$script" --trace "$scratch/run.jsonl"
   cat "$scratch/run.jsonl" >>"$scratch/all.jsonl"
 done
