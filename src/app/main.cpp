@@ -199,6 +199,7 @@ bool WebFrame(const eng::FrameInput& in, double dt) {
   app::GameHost& host = *Web().host;
   // Sprites whose pictures the browser has decoded since the last frame take them.
   eng::web::BrowserImageDecoder::NewFrame();
+  eng::web::BrowserClipDecoder::NewFrame();
   if (eng::web::BrowserImageDecoder::TakeArrivals()) {
     eng::World& world = host.GetWorld();
     for (eng::Node* root : {world.SceneRoot(), world.KeepRoot()})

@@ -108,6 +108,10 @@ ClipDecoder::State BrowserClipDecoder::Take(const std::string& name, ClipData& c
     nw_clip_take(name.c_str(), nullptr);
     return State::kFailed;
   }
+  // Past the frame's first clip, at most about ten seconds of sound a frame.
+  constexpr long kFramesPerFrame = 240000;
+  if (takenFrames_ > 0 && takenFrames_ + frames > kFramesPerFrame) return State::kPending;
+  takenFrames_ += frames;
   const std::size_t n = std::size_t(frames), c = std::size_t(channels);
   std::vector<float> planar(n * c);
   nw_clip_take(name.c_str(), planar.data());
