@@ -156,6 +156,24 @@ TEST_F(GlRender, CreateTextureRefusesImpossibleSizes) {
   EXPECT_EQ(renderer_->CreateTexture(1 << 20, 1, pixel.data(), true), 0u);
 }
 
+// An atlas page starts out clear: what is not filled in yet shows what lies
+// under it, and a block filled in shows as any texture does.
+TEST_F(GlRender, AClearTextureIsTransparentUntilItsBlocksAreFilledIn) {
+  TextureId page = renderer_->CreateClearTexture(4, 2, false);
+  ASSERT_NE(page, 0u);
+  const std::vector<std::uint8_t> red(2 * 2 * 4, 255);
+  std::vector<std::uint8_t> block = red;
+  for (std::size_t i = 0; i < block.size(); i += 4) block[i + 1] = block[i + 2] = 0;
+  ASSERT_TRUE(renderer_->UpdateTexture(page, 2, 0, 2, 2, block.data()));
+  EXPECT_EQ(renderer_->CreateClearTexture(0, 2, false), 0u);
+
+  FrameDraw f = Frame();
+  f.world.quads = {Rect(0, 0, 1, 1, {0, 1, 0, 1}), Rect(0, 0, 1, 1, {}, page)};
+  Image img = Draw(f);
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.25f, 0.5f), 0, 255, 0)) << "the clear half shows the green under it";
+  EXPECT_TRUE(PixelNear(img.AtFraction(0.75f, 0.5f), 255, 0, 0)) << "the filled-in half";
+}
+
 TEST_F(GlRender, UpdatedBlocksArePremultipliedAndOnlyInsideTheTexture) {
   // Rows from the top: all opaque white, 4 x 2.
   TextureId tex = Texture(4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255));

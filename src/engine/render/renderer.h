@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,17 @@ class Renderer {
   virtual ~Renderer() = default;
   // rgba: width * height * 4 bytes, rows from the top. Returns 0 on failure.
   virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, bool smooth) = 0;
+  // A texture of transparent black, as CreateTexture of zeros would make it
+  // (the blocks are filled in later by UpdateTexture). A renderer whose new
+  // textures start out clear (WebGL) makes it without an upload.
+  virtual TextureId CreateClearTexture(int width, int height, bool smooth) {
+    if (width <= 0 || height <= 0) return 0;
+    // calloc hands out large blocks as untouched zero pages: no resident
+    // memory of their own.
+    std::unique_ptr<std::uint8_t, void (*)(void*)> zeros(
+        static_cast<std::uint8_t*>(std::calloc(std::size_t(width) * std::size_t(height) * 4, 1)), std::free);
+    return zeros ? CreateTexture(width, height, zeros.get(), smooth) : 0;
+  }
   // Replaces the w x h block at (x, y) from the texture's top left with rgba
   // (w * h * 4 bytes, rows from the top, alpha not premultiplied, as for
   // CreateTexture). False, changing nothing, for an unknown id or a block

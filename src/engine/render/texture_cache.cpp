@@ -10,16 +10,6 @@
 namespace eng {
 namespace {
 
-// calloc hands out large blocks as untouched zero pages, so a blank page to
-// create a texture from costs no resident memory of its own.
-struct Blank {
-  explicit Blank(std::size_t bytes) : data(static_cast<std::uint8_t*>(std::calloc(bytes, 1))) {}
-  ~Blank() { std::free(data); }
-  Blank(const Blank&) = delete;
-  Blank& operator=(const Blank&) = delete;
-  std::uint8_t* data;
-};
-
 long Texels(const PackedRect& r) { return long(r.w) * r.h; }
 
 }  // namespace
@@ -155,9 +145,7 @@ void TextureCache::PlaceGroup(std::vector<NewPicture>& group) {
 TextureCache::Page* TextureCache::NewPage(ShelfPacker packer) {
   const int step = std::max(1, options_.pageHeightStep);
   int h = std::clamp((packer.UsedHeight() + step - 1) / step * step, step, options_.pageMaxHeight);
-  Blank blank(std::size_t(options_.pageWidth) * std::size_t(h) * 4);
-  if (!blank.data) return nullptr;
-  TextureId texture = renderer_.CreateTexture(options_.pageWidth, h, blank.data, true);
+  TextureId texture = renderer_.CreateClearTexture(options_.pageWidth, h, true);
   if (!texture) return nullptr;
   pages_.push_back(std::make_unique<Page>(Page{texture, h, 0, 0, std::move(packer)}));
   return pages_.back().get();

@@ -44,6 +44,9 @@ class GlRenderer final : public Renderer {
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, bool smooth) override {
     return textures_.Create(width, height, rgba, smooth);
   }
+  TextureId CreateClearTexture(int width, int height, bool smooth) override {
+    return textures_.CreateClear(width, height, smooth);
+  }
   bool UpdateTexture(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) override {
     return textures_.Update(id, x, y, w, h, rgba);
   }

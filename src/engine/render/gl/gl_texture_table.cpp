@@ -1,6 +1,8 @@
 #include "engine/render/gl/gl_texture_table.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace eng::gl {
 namespace {
@@ -88,6 +90,23 @@ TextureId TextureTable::Create(int width, int height, const std::uint8_t* rgba, 
   entries_.push_back({name, opaque, width, height});
   bytes_ += std::size_t(width) * std::size_t(height) * 4;
   return TextureId(entries_.size() - 1);
+}
+
+TextureId TextureTable::CreateClear(int width, int height, bool smooth) {
+#ifdef __EMSCRIPTEN__
+  if (width <= 0 || height <= 0 || width > maxSize_ || height > maxSize_) return 0;
+  GLuint name = MakeTexture(width, height, smooth);
+  entries_.push_back({name, false, width, height});
+  bytes_ += std::size_t(width) * std::size_t(height) * 4;
+  return TextureId(entries_.size() - 1);
+#else
+  // OpenGL ES leaves a new texture's storage undefined. calloc hands out
+  // large blocks as untouched zero pages: no resident memory of their own.
+  if (width <= 0 || height <= 0) return 0;
+  std::unique_ptr<std::uint8_t, void (*)(void*)> zeros(
+      static_cast<std::uint8_t*>(std::calloc(std::size_t(width) * std::size_t(height) * 4, 1)), std::free);
+  return zeros ? Create(width, height, zeros.get(), smooth) : 0;
+#endif
 }
 
 bool TextureTable::Update(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {

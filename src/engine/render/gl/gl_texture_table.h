@@ -22,6 +22,9 @@ class TextureTable {
 
   // Rows from the top, so texture coordinate (0, 0) is the image's top left.
   TextureId Create(int width, int height, const std::uint8_t* rgba, bool smooth);
+  // Transparent black; WebGL clears a new texture's storage itself, so there
+  // nothing is uploaded.
+  TextureId CreateClear(int width, int height, bool smooth);
   // A block of a texture, premultiplied as Create does.
   bool Update(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba);
   void Destroy(TextureId id);
