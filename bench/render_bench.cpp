@@ -351,11 +351,13 @@ class ShippedLevel {
 };
 
 // Pixels shaded in one frame of a location's side, in screens (MeasureFill):
-// screens is the total with the target's clear (1.42 outdoors, 1 in rooms,
-// whose lens is narrower; nearly free on a phone's tiled GPU), world the
-// world's quads inside the target (a backdrop alone fills it), overlay the
-// overlay's, and the post pass is 1. Timing is left to the benchmarks
-// above: the figure is the same on any GPU.
+// screens is the total of what shaders run on: world, the world's quads
+// inside the target (a backdrop alone fills it; a layered frame's patches
+// count twice), overlay, the overlay's, and the post pass, 1, which also
+// blends the scene's haze (its ambience). target is the target's clear (1.42
+// outdoors, 1 in rooms, whose lens is narrower), kept apart: it runs no
+// shader and a phone's tiled GPU does it as it starts each tile. Timing is
+// left to the benchmarks above: the figure is the same on any GPU.
 void BM_LocationFill(benchmark::State& state, const std::string& scene, bool back) {
   const FrameDraw* frame = ShippedLevel::Get().Frame(scene, back);
   if (!frame) {
@@ -365,6 +367,7 @@ void BM_LocationFill(benchmark::State& state, const std::string& scene, bool bac
   FrameFill fill;
   for (auto _ : state) benchmark::DoNotOptimize(fill = MeasureFill(*frame));
   state.counters["screens"] = fill.Total();
+  state.counters["layered"] = frame->layered ? 1 : 0;
   state.counters["target"] = fill.target;
   state.counters["world"] = fill.world;
   state.counters["overlay"] = fill.overlay;

@@ -51,7 +51,7 @@ TEST(FrameFill, QuadsCountTheirAreaInsideTheTargetAndTheScreen) {
   EXPECT_NEAR(fill.world, 1.25 * target, 1e-9);
   EXPECT_EQ(fill.post, 1);
   EXPECT_NEAR(fill.overlay, 0.25, 1e-9);
-  EXPECT_NEAR(fill.Total(), 2.25 * target + 1.25, 1e-9);
+  EXPECT_NEAR(fill.Total(), 1.25 * target + 1.25, 1e-9) << "the clear, which runs no shader, kept apart";
 }
 
 // A hollow sprite, a frame whose middle is see-through, draws its four bands

@@ -5,6 +5,7 @@
 // post material.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +63,17 @@ struct FrameDraw {
   DrawList world;             // drawn into the render target, then through the post material
   PostSettings post;
   DrawList overlay;  // drawn on top, no post effect
+  // A see-through quad over the whole world target (a scene's haze or
+  // vignette), when layered: the post pass blends it in as it reads the
+  // target, so it costs no pass over the target of its own. It lies between
+  // the world's quads before layerAt and those from layerAt on; under these,
+  // it is drawn into the target as the patches (parts of the layer quad
+  // around them, apart from each other), whose cover the target's alpha
+  // keeps so that the post pass leaves them be. TrimFrame makes these.
+  bool layered = false;
+  DrawQuad layer;
+  std::size_t layerAt = 0;
+  std::vector<DrawQuad> layerPatches;
 };
 
 }  // namespace eng

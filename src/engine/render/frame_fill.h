@@ -1,9 +1,12 @@
 // How many pixels a frame shades, in screens: what a phone's GPU pays for
-// whatever its speed, where timing llvmpipe says little. Every covered pixel
-// counts once per quad that covers it, as a GPU without hidden-surface
-// removal shades it: the world target's clear (the lens's overscan makes it
-// larger than the screen), each world quad's area inside the target, the post
-// pass over the screen, and each overlay quad's area on the screen.
+// whatever its speed, where timing llvmpipe says little. Every pixel a
+// shader runs on counts once per quad that covers it, as a GPU without
+// hidden-surface removal shades it: each world quad's area inside the world
+// target (the lens's overscan makes it larger than the screen; a layered
+// frame's patches twice, with their marks), the post pass over the screen
+// (it also blends the frame's layer), and each overlay quad's area on the
+// screen. The target's clear runs no shader (a tiled GPU starts its tiles
+// with the colour) and is kept apart.
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -11,11 +14,11 @@
 namespace eng {
 
 struct FrameFill {
-  double target = 0;   // the world target's clear
-  double world = 0;    // the world's quads, inside the target
+  double target = 0;   // the world target's clear, not in the total
+  double world = 0;    // the world's quads (and a layer's patches), inside the target
   double post = 0;     // the post pass
   double overlay = 0;  // the overlay's quads, on the screen
-  double Total() const { return target + world + post + overlay; }
+  double Total() const { return world + post + overlay; }
 };
 
 // In screens (width x height pixels each).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/render/frame_trim.h"
 #include "engine/render/lens.h"
 #include "engine/scene/particles.h"
 
@@ -77,6 +78,8 @@ void FrameRenderer::Render(const World& world, int width, int height) {
   frame_.post.overscan = LensOverscan(frame_.post.k);
   frame_.world.quads.clear();
   frame_.overlay.quads.clear();
+  frame_.layered = false;
+  frame_.layerPatches.clear();
   frame_.world.clear = true;
   frame_.overlay.clear = false;
   // The cameras that draw into the post effect's target, in depth order: a
@@ -120,6 +123,9 @@ void FrameRenderer::Render(const World& world, int width, int height) {
   if (anyWorld)
     batches_.Apply(frame_.world, {6 / (float(width) * overscan.x), 6 / (float(height) * overscan.y)});
   batches_.Apply(frame_.overlay, {6 / float(width), 6 / float(height)});
+  // After the reordering, in which nothing passes a quad over the whole
+  // target: what is drawn over the layer stays over it.
+  TrimFrame(frame_, [this](TextureId t) { return textures_.Opaque(t); });
   renderer_.Render(frame_);
   textures_.Collect();
 }

@@ -33,8 +33,17 @@ class NullRenderer final : public Renderer {
   void Render(const FrameDraw& frame) override {
     stats_ = {};
     if (frame.width <= 0 || frame.height <= 0) return;
-    stats_.quads = int(frame.world.quads.size() + frame.overlay.quads.size());
-    stats_.drawCalls = Calls(frame.world) + 1 + Calls(frame.overlay);  // the post pass between the lists
+    stats_.quads = int(frame.world.quads.size() + frame.overlay.quads.size() +
+                       (frame.layered ? 2 * frame.layerPatches.size() : 0));
+    // The post pass between the lists. A layered world is drawn in parts:
+    // below its layer, the layer's patches and their marks, over the layer.
+    const std::vector<DrawQuad>& world = frame.world.quads;
+    const std::size_t split = frame.layered ? std::min(frame.layerAt, world.size()) : world.size();
+    const std::vector<DrawQuad>& patches = frame.layerPatches;
+    const int patchCalls = frame.layered ? 2 * Calls(patches.data(), patches.size()) : 0;
+    stats_.drawCalls = Calls(world.data(), split) + patchCalls +
+                       Calls(world.data() + split, world.size() - split) + 1 +
+                       Calls(frame.overlay.quads.data(), frame.overlay.quads.size());
   }
   bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override {
     width = height = 0;
@@ -56,11 +65,12 @@ class NullRenderer final : public Renderer {
   bool Live(TextureId id) const { return id > 0 && id < sizes_.size() && sizes_[id].width > 0; }
   // Runs of one texture and one material; ids that are not live all draw the
   // GL renderer's white texel, so they share a run.
-  int Calls(const DrawList& list) const {
+  int Calls(const DrawQuad* quads, std::size_t count) const {
     int calls = 0, inRun = 0;
     TextureId texture = 0;
     QuadMaterial material = QuadMaterial::Sprite;
-    for (const DrawQuad& q : list.quads) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const DrawQuad& q = quads[i];
       TextureId t = Live(q.texture) ? q.texture : 0;
       if (!calls || t != texture || q.material != material || inRun == kMaxQuadsPerCall) {
         ++calls;

@@ -12,6 +12,14 @@ namespace {
 
 long Texels(const PackedRect& r) { return long(r.w) * r.h; }
 
+bool AllOpaque(const Image& image) {
+  const std::size_t n = std::size_t(image.width) * std::size_t(image.height) * 4;
+  if (image.rgba.size() < n) return false;
+  for (std::size_t i = 3; i < n; i += 4)
+    if (image.rgba[i] != 255) return false;
+  return true;
+}
+
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -193,11 +201,15 @@ bool TextureCache::Upload(TextureId texture, const PackedRect& slot, const Image
 void TextureCache::OwnTexture(Entry& e, const Image& image) {
   e.page = nullptr;
   e.own = renderer_.CreateTexture(image.width, image.height, image.rgba.data(), true);
+  if (e.own && AllOpaque(image)) opaqueOwn_.insert(e.own);
   if (e.own && options_.releaseOwnPixels) ReleasePixels(image);
 }
 
 void TextureCache::Release(Entry& e) {
-  if (e.own) renderer_.DestroyTexture(e.own);
+  if (e.own) {
+    opaqueOwn_.erase(e.own);
+    renderer_.DestroyTexture(e.own);
+  }
   e.own = 0;
   Page* page = e.page;
   e.page = nullptr;

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/image.h"
@@ -86,6 +87,10 @@ class TextureCache {
   // holds any more, and packs the pictures of pages left mostly empty again.
   void Collect();
 
+  // Whether a texture is a picture of its own (a backdrop) whose every texel
+  // is opaque: a quad of it at full colour alpha hides whatever lies beneath.
+  bool Opaque(TextureId texture) const { return opaqueOwn_.count(texture) != 0; }
+
   int PageCount() const { return int(pages_.size()); }
   // Bytes of all textures the cache holds (4 a texel): pages, own textures
   // and the font atlas.
@@ -135,6 +140,7 @@ class TextureCache {
   AtlasOptions options_;
   std::unordered_map<const Image*, Entry> entries_;
   std::vector<std::unique_ptr<Page>> pages_;
+  std::unordered_set<TextureId> opaqueOwn_;  // own textures with no see-through texel
   std::vector<NewPicture> group_;
   std::vector<std::shared_ptr<const Image>> deferred_;
   std::vector<std::uint8_t> framed_;  // a picture with its frame, for one upload

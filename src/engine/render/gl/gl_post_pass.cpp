@@ -96,12 +96,19 @@ bool PostPass::Finish(Variant& v, PendingProgram& pending) {
   v.screen = at("u_screen");
   v.grainScale = at("u_grainScale");
   v.grainOffset = at("u_grainOffset");
+  v.layerU = at("u_layerU");
+  v.layerV = at("u_layerV");
+  v.layerColor = at("u_layerColor");
+  v.patched = at("u_patched");
+  v.targetSize = at("u_targetSize");
   glUseProgram(v.program);
   glUniform1i(at("u_scene"), 0);
+  glUniform1i(at("u_layer"), 1);
   return true;
 }
 
-void PostPass::Draw(GLuint sceneTexture, const PostSettings& post, int width, int height) {
+void PostPass::Draw(GLuint sceneTexture, int targetWidth, int targetHeight, const Layer& layer,
+                    const PostSettings& post, int width, int height) {
   if (!ok_) return;
   Vec2 overscan{post.overscan.x > 0 ? post.overscan.x : 1, post.overscan.y > 0 ? post.overscan.y : 1};
   // Rounding in LensOverscan may leave the corner samples a hair outside;
@@ -128,7 +135,14 @@ void PostPass::Draw(GLuint sceneTexture, const PostSettings& post, int width, in
   glUniform2f(v.grainScale, float(width), float(height));
   const float grainFrame = std::fmod(std::floor(post.time * kGrainRate), float(kGrainFrames));
   glUniform2f(v.grainOffset, grainFrame * 37, grainFrame * 17);
+  glUniform3f(v.layerU, layer.map[0], layer.map[1], layer.map[2]);
+  glUniform3f(v.layerV, layer.map[3], layer.map[4], layer.map[5]);
+  glUniform4f(v.layerColor, layer.color[0], layer.color[1], layer.color[2], layer.color[3]);
+  glUniform1f(v.patched, layer.patched ? 1.0f : 0.0f);
+  glUniform2f(v.targetSize, float(targetWidth), float(targetHeight));
   glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, layer.texture);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneTexture);
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);

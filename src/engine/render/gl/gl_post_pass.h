@@ -1,6 +1,7 @@
 // The post material ("Custom/Post"): draws the world's render target to the
 // bound framebuffer through the lens, the colour grade and the looks for the
-// night vision and the lightning. The two keywords are compiled as separate
+// night vision and the lightning, blending in the frame's layer (a haze over
+// the whole scene) as it reads the target. The two keywords are compiled as separate
 // programs, so a frame pays only for the look it shows.
 #pragma once
 
@@ -27,8 +28,22 @@ class PostPass {
   bool Done() const;
   void Finish();
   const std::string& Error() const { return error_; }
-  // Covers the whole viewport of width x height pixels, unblended.
-  void Draw(GLuint sceneTexture, const PostSettings& post, int width, int height);
+  // A picture blended over the scene as the pass reads it, before the grade:
+  // premultiplied texture times color at texture coordinates map (as
+  // LayerMap gives them) of the point read. color (0, 0, 0, 0) leaves the
+  // scene as it is.
+  // patched: the target's alpha is 1 on the texels that have the layer
+  // already (its patches) and 0 elsewhere.
+  struct Layer {
+    GLuint texture = 0;
+    float map[6] = {0, 0, 0, 0, 0, 0};
+    float color[4] = {0, 0, 0, 0};  // premultiplied
+    bool patched = false;
+  };
+  // Covers the whole viewport of width x height pixels, unblended, reading
+  // a scene texture of targetWidth x targetHeight texels.
+  void Draw(GLuint sceneTexture, int targetWidth, int targetHeight, const Layer& layer,
+            const PostSettings& post, int width, int height);
 
  private:
   struct Variant {
@@ -36,6 +51,7 @@ class PostPass {
     GLint k = -1, invOverscan = -1, luminance = -1, lensRadius = -1, cool = -1, haze = -1;
     GLint brightness = -1, contrast = -1, saturation = -1, lift = -1, time = -1, screen = -1;
     GLint grainScale = -1, grainOffset = -1;
+    GLint layerU = -1, layerV = -1, layerColor = -1, patched = -1, targetSize = -1;
   };
   bool Build(Variant& v, bool night, bool flash, bool bounded);
   static PendingProgram Start(bool night, bool flash, bool bounded);

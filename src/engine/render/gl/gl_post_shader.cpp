@@ -31,6 +31,12 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D u_scene;
+uniform sampler2D u_layer;
+uniform vec3 u_layerU;  // the layer's texture coordinates from t, affine
+uniform vec3 u_layerV;
+uniform vec4 u_layerColor;  // premultiplied; zero without a layer
+uniform float u_patched;    // 1: the target's alpha marks the layer's patches
+uniform vec2 u_targetSize;  // in texels
 uniform float u_k;
 uniform vec2 u_invOverscan;
 uniform float u_luminance;
@@ -56,6 +62,12 @@ float Noise(vec2 q) {
   return fract((p3.x + p3.y) * p3.z);
 }
 
+// A texel of the target with the layer over it, unless it has it already.
+vec3 Layered(vec2 p, vec4 layer) {
+  vec4 s = texture2D(u_scene, p);
+  return s.a > 0.5 ? s.rgb : floor((layer.rgb + s.rgb * (1.0 - layer.a)) * 255.0 + 0.5) / 255.0;
+}
+
 void main() {
   float u = v_p.x - 0.5;
   float a = 1.0 + u_k * u * u;
@@ -67,7 +79,28 @@ void main() {
     return;
   }
 #endif
-  vec3 c = texture2D(u_scene, t).rgb;
+  // The layer (premultiplied), as the quad shader and its blend would have
+  // drawn it into the target, each channel rounded to 8 bits as the target
+  // stored it.
+  vec2 layerUv = vec2(dot(u_layerU, vec3(t, 1.0)), dot(u_layerV, vec3(t, 1.0)));
+  vec4 layer = texture2D(u_layer, layerUv) * u_layerColor;
+  vec4 scene = texture2D(u_scene, t);
+  vec3 c;
+  if (u_patched > 0.5 && scene.a > 0.0) {
+    // Near a patch, whose texels have the layer already (their alpha is 1):
+    // the four texels the read filters, each with the layer where it has
+    // none, filtered as the sampler does.
+    vec2 st = t * u_targetSize - 0.5;
+    vec2 f = fract(st);
+    vec2 p = (floor(st) + 0.5) / u_targetSize;
+    vec2 d = 1.0 / u_targetSize;
+    vec3 c00 = Layered(p, layer), c10 = Layered(p + vec2(d.x, 0.0), layer);
+    vec3 c01 = Layered(p + vec2(0.0, d.y), layer), c11 = Layered(p + d, layer);
+    c = mix(mix(c00, c10, f.x), mix(c01, c11, f.x), f.y);
+  } else {
+    c = layer.rgb + scene.rgb * (1.0 - layer.a);
+    if (layer.a > 0.0) c = floor(c * 255.0 + 0.5) / 255.0;
+  }
 
   // Grade: brightness, then contrast about a dark pivot (the game's pictures
   // are night scenes, mostly below mid grey, which a pivot of 0.5 would

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/frame_trim.h"
 #include "engine/render/gl/gl_post_pass.h"
 #include "engine/render/gl/gl_quad_batcher.h"
 #include "engine/render/gl/gl_render_target.h"
@@ -68,14 +69,32 @@ class GlRenderer final : public Renderer {
     int targetHeight = std::clamp(int(std::lround(height * std::max(overscan.y, 1e-3f))), 1, targetCap_);
     if (target_.EnsureSize(targetWidth, targetHeight)) {
       target_.Bind();
-      DrawQuads(frame.world);
+      if (frame.layered)
+        DrawAroundLayer(frame);
+      else
+        DrawQuads(frame.world);
       BindScreen();
-      post_.Draw(target_.Texture(), frame.post, width, height);
+      post_.Draw(target_.Texture(), target_.Width(), target_.Height(), Layer(frame), frame.post, width,
+                 height);
       ++stats_.drawCalls;
     } else {
       // Without a target the world still shows, only without the post look.
       BindScreen();
-      DrawQuads(frame.world);
+      if (frame.layered) {
+        const std::vector<DrawQuad>& quads = frame.world.quads;
+        const auto split = quads.begin() + std::ptrdiff_t(std::min(frame.layerAt, quads.size()));
+        part_.viewProj = frame.world.viewProj;
+        part_.clear = frame.world.clear;
+        part_.clearColor = frame.world.clearColor;
+        part_.quads.assign(quads.begin(), split);
+        part_.quads.push_back(frame.layer);
+        DrawQuads(part_);
+        part_.clear = false;
+        part_.quads.assign(split, quads.end());
+        DrawQuads(part_);
+      } else {
+        DrawQuads(frame.world);
+      }
     }
     DrawQuads(frame.overlay);
   }
@@ -117,6 +136,56 @@ class GlRenderer final : public Renderer {
     }
   }
 
+  // The frame's layer for the post pass, its colour rounded to bytes and
+  // premultiplied as the quad batcher's vertices have it.
+  gl::PostPass::Layer Layer(const FrameDraw& frame) const {
+    gl::PostPass::Layer layer;
+    layer.texture = textures_.Lookup(frame.layered ? frame.layer.texture : 0).name;
+    if (!frame.layered || !LayerMap(frame.layer, frame.world.viewProj, layer.map)) return layer;
+    auto byte = [](float v) { return std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f) / 255.0f; };
+    const Color& c = frame.layer.color;
+    const float a = byte(c.a);
+    layer.color[0] = byte(c.r) * a;
+    layer.color[1] = byte(c.g) * a;
+    layer.color[2] = byte(c.b) * a;
+    layer.color[3] = a;
+    layer.patched = !frame.layerPatches.empty();
+    return layer;
+  }
+
+  // The world list of a layered frame into the target, cleared to alpha 0:
+  // the quads below the layer, the layer's patches (the layer beneath the
+  // quads over it), an alpha of 1 over the patches so that the post pass
+  // leaves them be, and the quads over the layer. Only the patches' marks
+  // write alpha.
+  void DrawAroundLayer(const FrameDraw& frame) {
+    const std::vector<DrawQuad>& quads = frame.world.quads;
+    const auto split = quads.begin() + std::ptrdiff_t(std::min(frame.layerAt, quads.size()));
+    const Color& c = frame.world.clearColor;
+    glClearColor(c.r, c.g, c.b, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    part_.viewProj = frame.world.viewProj;
+    part_.clear = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    part_.quads.assign(quads.begin(), split);
+    batcher_.Draw(part_, textures_, stats_);
+    if (!frame.layerPatches.empty()) {
+      part_.quads = frame.layerPatches;
+      batcher_.Draw(part_, textures_, stats_);
+      for (DrawQuad& q : part_.quads) {
+        q.texture = 0;
+        q.material = QuadMaterial::Flat;
+        q.color = {1, 1, 1, 1};
+      }
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+      batcher_.Draw(part_, textures_, stats_);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    }
+    part_.quads.assign(split, quads.end());
+    batcher_.Draw(part_, textures_, stats_);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+
   void DrawQuads(const DrawList& list) {
     if (list.clear) {
       glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
@@ -130,6 +199,7 @@ class GlRenderer final : public Renderer {
   gl::QuadBatcher batcher_;
   gl::PostPass post_;
   gl::RenderTarget target_, screen_;
+  DrawList part_;  // a part of the world list
   RenderStats stats_;
   int maxSide_ = 0, targetCap_ = 0;
   int width_ = 0, height_ = 0;  // of the last frame
