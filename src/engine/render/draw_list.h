@@ -65,15 +65,19 @@ struct FrameDraw {
   DrawList overlay;  // drawn on top, no post effect
   // A see-through quad over the whole world target (a scene's haze or
   // vignette), when layered: the post pass blends it in as it reads the
-  // target, so it costs no pass over the target of its own. It lies between
-  // the world's quads before layerAt and those from layerAt on; under these,
-  // it is drawn into the target as the patches (parts of the layer quad
-  // around them, apart from each other), whose cover the target's alpha
-  // keeps so that the post pass leaves them be. TrimFrame makes these.
+  // target, so it costs no pass over the target of its own. Only inside the
+  // layer boxes (boxes of the target in whole texels, t from 0 to 1: x0, y0,
+  // x1, y1) the world list draws it itself, as parts of the layer quad, under
+  // what lies over it there, and the post pass leaves them be. TrimFrame
+  // makes these.
+  // The parts are world quads layerAt to layerAt + layerParts (the layer
+  // was drawn at layerAt).
+  static constexpr int kMaxLayerBoxes = 8;
   bool layered = false;
   DrawQuad layer;
-  std::size_t layerAt = 0;
-  std::vector<DrawQuad> layerPatches;
+  std::size_t layerAt = 0, layerParts = 0;
+  int layerBoxCount = 0;
+  float layerBoxes[kMaxLayerBoxes][4] = {};
 };
 
 }  // namespace eng

@@ -58,9 +58,6 @@ FrameFill MeasureFill(const FrameDraw& frame) {
   const double target = double(frame.post.overscan.x) * double(frame.post.overscan.y);
   if (frame.world.clear) f.target = target;
   for (const DrawQuad& q : frame.world.quads) f.world += CoveredFraction(q, frame.world.viewProj) * target;
-  if (frame.layered)
-    for (const DrawQuad& q : frame.layerPatches)
-      f.world += 2 * CoveredFraction(q, frame.world.viewProj) * target;
   f.post = 1;
   for (const DrawQuad& q : frame.overlay.quads) f.overlay += CoveredFraction(q, frame.overlay.viewProj);
   return f;

@@ -3,7 +3,7 @@
 // shader runs on counts once per quad that covers it, as a GPU without
 // hidden-surface removal shades it: each world quad's area inside the world
 // target (the lens's overscan makes it larger than the screen; a layered
-// frame's patches twice, with their marks), the post pass over the screen
+// frame's parts of its layer among them), the post pass over the screen
 // (it also blends the frame's layer), and each overlay quad's area on the
 // screen. The target's clear runs no shader (a tiled GPU starts its tiles
 // with the colour) and is kept apart.

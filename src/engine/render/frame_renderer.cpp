@@ -79,7 +79,7 @@ void FrameRenderer::Render(const World& world, int width, int height) {
   frame_.world.quads.clear();
   frame_.overlay.quads.clear();
   frame_.layered = false;
-  frame_.layerPatches.clear();
+  frame_.layerBoxCount = 0;
   frame_.world.clear = true;
   frame_.overlay.clear = false;
   // The cameras that draw into the post effect's target, in depth order: a

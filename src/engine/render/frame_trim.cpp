@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/lens.h"
+
 namespace eng {
 namespace {
 
@@ -111,50 +113,175 @@ DrawQuad Part(const DrawQuad& q, const QuadParams& p, const Box& b) {
   return out;
 }
 
-// The patches of the layer under quads [from, end) of the world list: their
+bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// The boxes of the layer under quads [from, end) of the world list: their
 // boxes on the target with a margin of two texels (so that the lens's
-// filtered reads of them see the layer beneath), merged until they are apart.
-// False when they would cover more than half the target: then a pass of
-// the layer over the target costs less.
-bool MakePatches(FrameDraw& frame, std::size_t from, const QuadParams& layer) {
+// filtered reads of them see the layer beneath), grown to whole texels, as
+// at most kMaxLayerBoxes boxes apart from each other that cover them all
+// (the layer must never be blended twice). False when there would be more
+// or they would cover more than half the target: then the layer's own pass
+// costs less.
+bool MakeBoxes(FrameDraw& frame, std::size_t from, std::vector<Box>& apart) {
   const std::vector<DrawQuad>& quads = frame.world.quads;
-  const double tw = std::max(1.0, double(frame.width) * frame.post.overscan.x);
-  const double th = std::max(1.0, double(frame.height) * frame.post.overscan.y);
+  const double tw = std::max(1.0, std::round(double(frame.width) * frame.post.overscan.x));
+  const double th = std::max(1.0, std::round(double(frame.height) * frame.post.overscan.y));
   const double mx = 2 / tw, my = 2 / th;
-  std::vector<Box> boxes;
+  static thread_local std::vector<Box> boxes;
+  boxes.clear();
+  apart.clear();
   for (std::size_t i = from; i < quads.size(); ++i) {
     double x[4], y[4], w[4];
     Box b{0, 0, 1, 1};
     if (Project(quads[i], frame.world.viewProj, x, y, w)) {
       b = {1e9, 1e9, -1e9, -1e9};
       for (int k = 0; k < 4; ++k) b.Add({(x[k] + 1) / 2, (y[k] + 1) / 2, (x[k] + 1) / 2, (y[k] + 1) / 2});
-      b = {std::max(0.0, b.x0 - mx), std::max(0.0, b.y0 - my), std::min(1.0, b.x1 + mx),
-           std::min(1.0, b.y1 + my)};
+      b = {std::max(0.0, std::floor((b.x0 - mx) * tw) / tw), std::max(0.0, std::floor((b.y0 - my) * th) / th),
+           std::min(1.0, std::ceil((b.x1 + mx) * tw) / tw), std::min(1.0, std::ceil((b.y1 + my) * th) / th)};
     }
     if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;  // off the target
-    // A text's glyphs come one after another: most join the last box.
-    if (!boxes.empty() && boxes.back().Near(b, mx, my))
-      boxes.back().Add(b);
-    else
-      boxes.push_back(b);
+    // A text's glyphs come one after another: most join the last box, when
+    // the two boxes together fill most of the box around them.
+    if (!boxes.empty() && Overlap(boxes.back(), b)) {
+      Box both = boxes.back();
+      both.Add(b);
+      if (both.Area() <= 1.25 * (boxes.back().Area() + b.Area())) {
+        boxes.back() = both;
+        continue;
+      }
+    }
+    boxes.push_back(b);
   }
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-      for (std::size_t j = i + 1; j < boxes.size();)
-        if (boxes[i].Near(boxes[j], mx, my)) {
-          boxes[i].Add(boxes[j]);
-          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+  // Boxes that overlap become the box around them, until none do; then the
+  // two whose joint box wastes least join, while there are too many.
+  for (;;) {
+    bool merged = false;
+    for (std::size_t a = 0; a < boxes.size() && !merged; ++a)
+      for (std::size_t c = a + 1; c < boxes.size() && !merged; ++c)
+        if (Overlap(boxes[a], boxes[c])) {
+          boxes[a].Add(boxes[c]);
+          boxes.erase(boxes.begin() + std::ptrdiff_t(c));
           merged = true;
-        } else {
-          ++j;
         }
+    if (merged) continue;
+    if (int(boxes.size()) <= FrameDraw::kMaxLayerBoxes) break;
+    std::size_t ba = 0, bc = 1;
+    double waste = 1e18;
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+      for (std::size_t c = a + 1; c < boxes.size(); ++c) {
+        Box both = boxes[a];
+        both.Add(boxes[c]);
+        double wst = both.Area() - boxes[a].Area() - boxes[c].Area();
+        if (wst < waste) waste = wst, ba = a, bc = c;
+      }
+    boxes[ba].Add(boxes[bc]);
+    boxes.erase(boxes.begin() + std::ptrdiff_t(bc));
   }
   double area = 0;
   for (const Box& b : boxes) area += b.Area();
   if (area > 0.5) return false;
-  for (const Box& b : boxes) frame.layerPatches.push_back(Part(frame.layer, layer, b));
+  apart = boxes;
   return true;
+}
+
+// The lens reads the target within a band around its middle row that is
+// narrowest at the middle column outdoors (k > 0) and at the sides in rooms
+// (k < 0). Split into kSlabs columns, each column's band (in t, with a
+// margin of two texels for the filtered reads) bounds what the frame needs
+// drawn there.
+constexpr int kSlabs = 16;
+struct Reach {
+  double x0[kSlabs], x1[kSlabs], y0[kSlabs], y1[kSlabs];  // per column; empty when x0 >= x1
+};
+
+// The lens's read at output point p, in target units t.
+Vec2 ReadAt(Vec2 p, float k, Vec2 overscan) {
+  Vec2 s = LensSample(p, k);
+  return {(s.x - 0.5f) / overscan.x + 0.5f, (s.y - 0.5f) / overscan.y + 0.5f};
+}
+
+Reach LensReach(float k, Vec2 overscan, double tw, double th) {
+  // Along the screen's top edge, the reads as a curve over t.x (the lens
+  // keeps columns in order): the band of a column is the highest read over
+  // it and just beyond it, mirrored about the middle row.
+  constexpr int kSteps = 512;
+  std::vector<Vec2> top(kSteps + 1);
+  for (int i = 0; i <= kSteps; ++i) top[std::size_t(i)] = ReadAt({float(i) / kSteps, 1}, k, overscan);
+  const double mx = 2 / tw, my = 2 / th;
+  const double left = top.front().x - mx, right = top.back().x + mx;
+  Reach r;
+  for (int j = 0; j < kSlabs; ++j) {
+    const double a = double(j) / kSlabs, b = double(j + 1) / kSlabs;
+    r.x0[j] = std::max(a, left);
+    r.x1[j] = std::min(b, right);
+    double high = 0.5;
+    for (int i = 0; i <= kSteps; ++i) {
+      const Vec2 t = top[std::size_t(i)];
+      if (t.x >= a - mx - 1.0 / kSteps && t.x <= b + mx + 1.0 / kSteps) high = std::max(high, double(t.y));
+    }
+    // The curve is sampled: a step's worth of its slope more covers what
+    // lies between the samples.
+    high += my + 2.0 / kSteps;
+    r.y0[j] = std::max(0.0, 1 - high);
+    r.y1[j] = std::min(1.0, high);
+  }
+  return r;
+}
+
+// Replaces the big quads of the world list that are rectangles on the
+// target by their parts within the lens's reach, column by column. Pixels
+// the lens never reads are left undrawn; the rest are drawn as before.
+thread_local std::vector<Box> parts_;  // of one quad
+
+void ClipToReach(FrameDraw& frame) {
+  const float k = frame.post.k;
+  const Vec2 o = frame.post.overscan;
+  if (k == 0 || o.x <= 0 || o.y <= 0) return;
+  const double tw = std::max(1.0, double(frame.width) * o.x), th = std::max(1.0, double(frame.height) * o.y);
+  const Reach reach = LensReach(k, o, tw, th);
+  std::vector<DrawQuad>& quads = frame.world.quads;
+  // Two lists in turn, each keeping its room from frame to frame.
+  static thread_local std::vector<DrawQuad> out;
+  out.clear();
+  std::size_t layerAt = frame.layerAt;
+  for (std::size_t i = 0; i < quads.size(); ++i) {
+    const DrawQuad& q = quads[i];
+    if (frame.layered && i == frame.layerAt) layerAt = out.size();
+    double x[4], y[4], w[4];
+    QuadParams p;
+    // A rectangle up to far less than a pixel, so that its parts stay on it.
+    auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-6; };
+    bool rect = Project(q, frame.world.viewProj, x, y, w) && Params(q, frame.world.viewProj, p) &&
+                ((same(x[0], x[3]) && same(y[0], y[1])) || (same(x[0], x[1]) && same(y[0], y[3])));
+    Box b{(std::min({x[0], x[1], x[2], x[3]}) + 1) / 2, (std::min({y[0], y[1], y[2], y[3]}) + 1) / 2,
+          (std::max({x[0], x[1], x[2], x[3]}) + 1) / 2, (std::max({y[0], y[1], y[2], y[3]}) + 1) / 2};
+    // Small quads gain little for the parts they would become.
+    if (!rect || b.Area() < 0.01) {
+      out.push_back(q);
+      continue;
+    }
+    // Neighbouring columns with the same band make one part.
+    parts_.clear();
+    for (int j = 0; j < kSlabs; ++j) {
+      Box c{std::max(b.x0, reach.x0[j]), std::max(b.y0, reach.y0[j]), std::min(b.x1, reach.x1[j]),
+            std::min(b.y1, reach.y1[j])};
+      if (c.x0 >= c.x1 || c.y0 >= c.y1) continue;
+      if (!parts_.empty() && parts_.back().x1 == c.x0 && parts_.back().y0 == c.y0 && parts_.back().y1 == c.y1)
+        parts_.back().x1 = c.x1;
+      else
+        parts_.push_back(c);
+    }
+    const bool whole = parts_.size() == 1 && parts_[0].x0 == b.x0 && parts_[0].y0 == b.y0 &&
+                       parts_[0].x1 == b.x1 && parts_[0].y1 == b.y1;
+    if (whole) {
+      out.push_back(q);
+      continue;
+    }
+    for (const Box& c : parts_) out.push_back(Part(q, p, c));
+  }
+  if (frame.layered && frame.layerAt >= quads.size()) layerAt = out.size();
+  quads.swap(out);
+  frame.layerAt = layerAt;
 }
 
 }  // namespace
@@ -175,7 +302,13 @@ bool LayerMap(const DrawQuad& quad, const Mat4& m, float map[6]) {
   return true;
 }
 
-void TrimFrame(FrameDraw& frame, const std::function<bool(TextureId)>& opaque) {
+namespace {
+
+// The layer's boxes, found with it, for its parts once the list is cut.
+thread_local std::vector<Box> layerBoxes_;
+thread_local QuadParams layerParams_;
+
+void FindLayer(FrameDraw& frame, const std::function<bool(TextureId)>& opaque) {
   DropInvisible(frame.world);
   DropInvisible(frame.overlay);
   std::vector<DrawQuad>& quads = frame.world.quads;
@@ -188,27 +321,47 @@ void TrimFrame(FrameDraw& frame, const std::function<bool(TextureId)>& opaque) {
     quads.erase(quads.begin(), quads.begin() + std::ptrdiff_t(i));
     break;
   }
-  // The layer needs the clear: the target's alpha starts at zero and keeps
-  // where the patches are.
-  if (frame.layered || !frame.world.clear) return;
+  if (frame.layered) return;
   float map[6];
-  QuadParams params;
   for (std::size_t i = quads.size(); i-- > 0;) {
     const DrawQuad& q = quads[i];
     if (q.material != QuadMaterial::Sprite || isOpaque(q) || !CoversClipSquare(q, viewProj) ||
-        !LayerMap(q, viewProj, map) || !Params(q, viewProj, params))
+        !LayerMap(q, viewProj, map) || !Params(q, viewProj, layerParams_))
       continue;
+    if (!MakeBoxes(frame, i + 1, layerBoxes_)) return;
     frame.layer = q;
-    frame.layerPatches.clear();
-    if (!MakePatches(frame, i + 1, params)) {
-      frame.layerPatches.clear();
-      return;
-    }
     frame.layered = true;
     frame.layerAt = i;
+    frame.layerParts = 0;
+    frame.layerBoxCount = int(layerBoxes_.size());
+    for (std::size_t b = 0; b < layerBoxes_.size(); ++b) {
+      const Box& x = layerBoxes_[b];
+      const float box[4] = {float(x.x0), float(x.y0), float(x.x1), float(x.y1)};
+      std::copy(box, box + 4, frame.layerBoxes[b]);
+    }
     quads.erase(quads.begin() + std::ptrdiff_t(i));
     return;
   }
+}
+
+// The layer's parts in its boxes, where the layer was in the list.
+void AddLayerParts(FrameDraw& frame) {
+  if (!frame.layered || layerBoxes_.empty()) return;
+  std::vector<DrawQuad>& quads = frame.world.quads;
+  const std::size_t at = std::min(frame.layerAt, quads.size());
+  quads.insert(quads.begin() + std::ptrdiff_t(at), layerBoxes_.size(), DrawQuad{});
+  for (std::size_t b = 0; b < layerBoxes_.size(); ++b)
+    quads[at + b] = Part(frame.layer, layerParams_, layerBoxes_[b]);
+  frame.layerParts = layerBoxes_.size();
+}
+
+}  // namespace
+
+void TrimFrame(FrameDraw& frame, const std::function<bool(TextureId)>& opaque) {
+  layerBoxes_.clear();
+  FindLayer(frame, opaque);
+  ClipToReach(frame);
+  AddLayerParts(frame);
 }
 
 }  // namespace eng

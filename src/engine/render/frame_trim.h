@@ -11,9 +11,13 @@
 //   screen (a scene's haze) becomes the frame's layer, which the post pass
 //   blends per pixel as it reads the target instead of a pass over the
 //   whole target. What the list draws after it goes into the target as
-//   before, its cover kept in the target's alpha, and the post pass lays the
-//   layer under it: exactly where that cover is none or whole, and within a
-//   few levels where a soft edge lies over a dense part of the layer.
+//   before, over parts of the layer (the layer's boxes, a few boxes of the
+//   target around it, which the post pass leaves be): exactly as before
+//   there, and within the 8-bit target's rounding elsewhere;
+// - big quads that are rectangles on the target are cut, column by column,
+//   to the band the lens reads (narrower at the middle outdoors, at the
+//   sides in rooms) with a margin for its filtered reads: what is left out
+//   is never seen.
 #pragma once
 
 #include <functional>

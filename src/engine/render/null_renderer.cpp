@@ -33,17 +33,10 @@ class NullRenderer final : public Renderer {
   void Render(const FrameDraw& frame) override {
     stats_ = {};
     if (frame.width <= 0 || frame.height <= 0) return;
-    stats_.quads = int(frame.world.quads.size() + frame.overlay.quads.size() +
-                       (frame.layered ? 2 * frame.layerPatches.size() : 0));
-    // The post pass between the lists. A layered world is drawn in parts:
-    // below its layer, the layer's patches and their marks, over the layer.
-    const std::vector<DrawQuad>& world = frame.world.quads;
-    const std::size_t split = frame.layered ? std::min(frame.layerAt, world.size()) : world.size();
-    const std::vector<DrawQuad>& patches = frame.layerPatches;
-    const int patchCalls = frame.layered ? 2 * Calls(patches.data(), patches.size()) : 0;
-    stats_.drawCalls = Calls(world.data(), split) + patchCalls +
-                       Calls(world.data() + split, world.size() - split) + 1 +
-                       Calls(frame.overlay.quads.data(), frame.overlay.quads.size());
+    stats_.quads = int(frame.world.quads.size() + frame.overlay.quads.size());
+    stats_.drawCalls =
+        Calls(frame.world.quads.data(), frame.world.quads.size()) + 1 +
+        Calls(frame.overlay.quads.data(), frame.overlay.quads.size());  // the post pass between the lists
   }
   bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override {
     width = height = 0;

@@ -99,7 +99,8 @@ bool PostPass::Finish(Variant& v, PendingProgram& pending) {
   v.layerU = at("u_layerU");
   v.layerV = at("u_layerV");
   v.layerColor = at("u_layerColor");
-  v.patched = at("u_patched");
+  v.boxes = at("u_boxes");
+  v.boxCount = at("u_boxCount");
   v.targetSize = at("u_targetSize");
   glUseProgram(v.program);
   glUniform1i(at("u_scene"), 0);
@@ -138,7 +139,8 @@ void PostPass::Draw(GLuint sceneTexture, int targetWidth, int targetHeight, cons
   glUniform3f(v.layerU, layer.map[0], layer.map[1], layer.map[2]);
   glUniform3f(v.layerV, layer.map[3], layer.map[4], layer.map[5]);
   glUniform4f(v.layerColor, layer.color[0], layer.color[1], layer.color[2], layer.color[3]);
-  glUniform1f(v.patched, layer.patched ? 1.0f : 0.0f);
+  glUniform1f(v.boxCount, float(layer.boxCount));
+  if (layer.boxCount > 0) glUniform4fv(v.boxes, layer.boxCount, layer.boxes);
   glUniform2f(v.targetSize, float(targetWidth), float(targetHeight));
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE1);

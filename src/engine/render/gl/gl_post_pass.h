@@ -32,13 +32,14 @@ class PostPass {
   // premultiplied texture times color at texture coordinates map (as
   // LayerMap gives them) of the point read. color (0, 0, 0, 0) leaves the
   // scene as it is.
-  // patched: the target's alpha is 1 on the texels that have the layer
-  // already (its patches) and 0 elsewhere.
+  // boxes: boxCount boxes of the target (x0, y0, x1, y1 in texture units,
+  // on texel edges) whose texels have the layer already.
   struct Layer {
     GLuint texture = 0;
     float map[6] = {0, 0, 0, 0, 0, 0};
     float color[4] = {0, 0, 0, 0};  // premultiplied
-    bool patched = false;
+    int boxCount = 0;
+    float boxes[4 * FrameDraw::kMaxLayerBoxes] = {};
   };
   // Covers the whole viewport of width x height pixels, unblended, reading
   // a scene texture of targetWidth x targetHeight texels.
@@ -51,7 +52,7 @@ class PostPass {
     GLint k = -1, invOverscan = -1, luminance = -1, lensRadius = -1, cool = -1, haze = -1;
     GLint brightness = -1, contrast = -1, saturation = -1, lift = -1, time = -1, screen = -1;
     GLint grainScale = -1, grainOffset = -1;
-    GLint layerU = -1, layerV = -1, layerColor = -1, patched = -1, targetSize = -1;
+    GLint layerU = -1, layerV = -1, layerColor = -1, boxes = -1, boxCount = -1, targetSize = -1;
   };
   bool Build(Variant& v, bool night, bool flash, bool bounded);
   static PendingProgram Start(bool night, bool flash, bool bounded);

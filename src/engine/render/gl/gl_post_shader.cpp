@@ -35,7 +35,8 @@ uniform sampler2D u_layer;
 uniform vec3 u_layerU;  // the layer's texture coordinates from t, affine
 uniform vec3 u_layerV;
 uniform vec4 u_layerColor;  // premultiplied; zero without a layer
-uniform float u_patched;    // 1: the target's alpha marks the layer's patches
+uniform vec4 u_boxes[8];  // boxes of the target whose texels have the layer already
+uniform float u_boxCount;
 uniform vec2 u_targetSize;  // in texels
 uniform float u_k;
 uniform vec2 u_invOverscan;
@@ -62,10 +63,20 @@ float Noise(vec2 q) {
   return fract((p3.x + p3.y) * p3.z);
 }
 
+// Whether point p of the target lies in a box grown by m.
+bool InBox(vec2 p, vec2 m) {
+  for (int i = 0; i < 8; ++i) {
+    if (float(i) >= u_boxCount) break;
+    vec4 b = u_boxes[i];
+    if (p.x >= b.x - m.x && p.x < b.z + m.x && p.y >= b.y - m.y && p.y < b.w + m.y) return true;
+  }
+  return false;
+}
+
 // A texel of the target with the layer over it, unless it has it already.
 vec3 Layered(vec2 p, vec4 layer) {
-  vec4 s = texture2D(u_scene, p);
-  return s.a > 0.5 ? s.rgb : floor((layer.rgb + s.rgb * (1.0 - layer.a)) * 255.0 + 0.5) / 255.0;
+  vec3 s = texture2D(u_scene, p).rgb;
+  return InBox(p, vec2(0.0)) ? s : floor((layer.rgb + s * (1.0 - layer.a)) * 255.0 + 0.5) / 255.0;
 }
 
 void main() {
@@ -84,21 +95,20 @@ void main() {
   // stored it.
   vec2 layerUv = vec2(dot(u_layerU, vec3(t, 1.0)), dot(u_layerV, vec3(t, 1.0)));
   vec4 layer = texture2D(u_layer, layerUv) * u_layerColor;
-  vec4 scene = texture2D(u_scene, t);
   vec3 c;
-  if (u_patched > 0.5 && scene.a > 0.0) {
-    // Near a patch, whose texels have the layer already (their alpha is 1):
-    // the four texels the read filters, each with the layer where it has
-    // none, filtered as the sampler does.
+  vec2 texel = 1.0 / u_targetSize;
+  if (u_boxCount > 0.0 && InBox(t, 1.5 * texel)) {
+    // Near a box, whose texels have the layer already: the four texels the
+    // read filters, each with the layer where it has none, filtered as the
+    // sampler does.
     vec2 st = t * u_targetSize - 0.5;
     vec2 f = fract(st);
-    vec2 p = (floor(st) + 0.5) / u_targetSize;
-    vec2 d = 1.0 / u_targetSize;
-    vec3 c00 = Layered(p, layer), c10 = Layered(p + vec2(d.x, 0.0), layer);
-    vec3 c01 = Layered(p + vec2(0.0, d.y), layer), c11 = Layered(p + d, layer);
+    vec2 p = (floor(st) + 0.5) * texel;
+    vec3 c00 = Layered(p, layer), c10 = Layered(p + vec2(texel.x, 0.0), layer);
+    vec3 c01 = Layered(p + vec2(0.0, texel.y), layer), c11 = Layered(p + texel, layer);
     c = mix(mix(c00, c10, f.x), mix(c01, c11, f.x), f.y);
   } else {
-    c = layer.rgb + scene.rgb * (1.0 - layer.a);
+    c = layer.rgb + texture2D(u_scene, t).rgb * (1.0 - layer.a);
     if (layer.a > 0.0) c = floor(c * 255.0 + 0.5) / 255.0;
   }
 

@@ -69,10 +69,7 @@ class GlRenderer final : public Renderer {
     int targetHeight = std::clamp(int(std::lround(height * std::max(overscan.y, 1e-3f))), 1, targetCap_);
     if (target_.EnsureSize(targetWidth, targetHeight)) {
       target_.Bind();
-      if (frame.layered)
-        DrawAroundLayer(frame);
-      else
-        DrawQuads(frame.world);
+      DrawQuads(frame.world);
       BindScreen();
       post_.Draw(target_.Texture(), target_.Width(), target_.Height(), Layer(frame), frame.post, width,
                  height);
@@ -80,17 +77,17 @@ class GlRenderer final : public Renderer {
     } else {
       // Without a target the world still shows, only without the post look.
       BindScreen();
+      // The layer where it was, in place of its parts.
       if (frame.layered) {
         const std::vector<DrawQuad>& quads = frame.world.quads;
-        const auto split = quads.begin() + std::ptrdiff_t(std::min(frame.layerAt, quads.size()));
+        const std::size_t at = std::min(frame.layerAt, quads.size());
+        const std::size_t rest = std::min(at + frame.layerParts, quads.size());
         part_.viewProj = frame.world.viewProj;
         part_.clear = frame.world.clear;
         part_.clearColor = frame.world.clearColor;
-        part_.quads.assign(quads.begin(), split);
+        part_.quads.assign(quads.begin(), quads.begin() + std::ptrdiff_t(at));
         part_.quads.push_back(frame.layer);
-        DrawQuads(part_);
-        part_.clear = false;
-        part_.quads.assign(split, quads.end());
+        part_.quads.insert(part_.quads.end(), quads.begin() + std::ptrdiff_t(rest), quads.end());
         DrawQuads(part_);
       } else {
         DrawQuads(frame.world);
@@ -149,41 +146,10 @@ class GlRenderer final : public Renderer {
     layer.color[1] = byte(c.g) * a;
     layer.color[2] = byte(c.b) * a;
     layer.color[3] = a;
-    layer.patched = !frame.layerPatches.empty();
+    layer.boxCount = std::min(frame.layerBoxCount, FrameDraw::kMaxLayerBoxes);
+    for (int b = 0; b < layer.boxCount; ++b)
+      for (int k = 0; k < 4; ++k) layer.boxes[b * 4 + k] = frame.layerBoxes[b][k];
     return layer;
-  }
-
-  // The world list of a layered frame into the target, cleared to alpha 0:
-  // the quads below the layer, the layer's patches (the layer beneath the
-  // quads over it), an alpha of 1 over the patches so that the post pass
-  // leaves them be, and the quads over the layer. Only the patches' marks
-  // write alpha.
-  void DrawAroundLayer(const FrameDraw& frame) {
-    const std::vector<DrawQuad>& quads = frame.world.quads;
-    const auto split = quads.begin() + std::ptrdiff_t(std::min(frame.layerAt, quads.size()));
-    const Color& c = frame.world.clearColor;
-    glClearColor(c.r, c.g, c.b, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    part_.viewProj = frame.world.viewProj;
-    part_.clear = false;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    part_.quads.assign(quads.begin(), split);
-    batcher_.Draw(part_, textures_, stats_);
-    if (!frame.layerPatches.empty()) {
-      part_.quads = frame.layerPatches;
-      batcher_.Draw(part_, textures_, stats_);
-      for (DrawQuad& q : part_.quads) {
-        q.texture = 0;
-        q.material = QuadMaterial::Flat;
-        q.color = {1, 1, 1, 1};
-      }
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-      batcher_.Draw(part_, textures_, stats_);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    }
-    part_.quads.assign(split, quads.end());
-    batcher_.Draw(part_, textures_, stats_);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
 
   void DrawQuads(const DrawList& list) {
