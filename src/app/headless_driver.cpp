@@ -587,7 +587,7 @@ int HeadlessDriver::PlayerGame(const players::Eyes& eyes) {
   auto& hooks = game::Hooks();
   while (exit_ == kExitOk && !Expired()) {
     players::Senses senses;
-    senses.seen = Seen(hooks.State(host_.GetWorld()), host_.GetWorld().Time());
+    senses.seen = Seen(hooks, host_.GetWorld(), host_.GetWorld().Time());
     senses.heard = std::move(heard_);
     heard_.clear();
     senses.eyes = &eyes;

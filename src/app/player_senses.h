@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/scene/world.h"
+#include "game/core/game_boot.h"
 #include "players/player.h"
 
 namespace app {
@@ -15,6 +16,9 @@ namespace app {
 // The state line's fields a person can see (docs/players.md lists them);
 // `time` is the person's own sense of time (game seconds since launch).
 nlohmann::json Seen(const nlohmann::json& state, double time);
+// The same, built from the game without the fields no one sees: what
+// Seen(hooks.State(world), time) gives.
+nlohmann::json Seen(const game::ScriptHooks& hooks, const eng::World& world, double time);
 // Whether a trace line of this kind is something a person notices.
 bool Noticed(const std::string& ev);
 

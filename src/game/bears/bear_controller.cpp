@@ -222,17 +222,18 @@ void BearController::ClearBears(BearController* ex) {
   if (Global::Sound) Global::Sound->Stop("eat");
 }
 
-nlohmann::json BearController::StateList() {
+nlohmann::json BearController::StateList(const std::string* scene) {
   nlohmann::json out = nlohmann::json::array();
   for (SceneController* s : Global::Scenes)
-    ForEachBear(*s->GetNode(), [&](BearController& b) {
-      out.push_back({{"kind", b.GetNode()->Name()},
-                     {"scene", s->GetNode()->Name()},
-                     {"back", b.GetBack()},
-                     {"visible", b.IsVisible()},
-                     {"stage", b.stage},
-                     {"infollow", b.infollow}});
-    });
+    if (!scene || s->GetNode()->Name() == *scene)
+      ForEachBear(*s->GetNode(), [&](BearController& b) {
+        out.push_back({{"kind", b.GetNode()->Name()},
+                       {"scene", s->GetNode()->Name()},
+                       {"back", b.GetBack()},
+                       {"visible", b.IsVisible()},
+                       {"stage", b.stage},
+                       {"infollow", b.infollow}});
+      });
   return out;
 }
 

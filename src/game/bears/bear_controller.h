@@ -91,8 +91,9 @@ class BearController : public eng::ComponentOf<BearController> {
   void ResetAnim();
   void Animate();
   void AnimateHead();
-  // The bears of the scenes as the headless state lists them.
-  static nlohmann::json StateList();
+  // The bears of the scenes as the headless state lists them; given a scene
+  // name, only those under the scenes of that name.
+  static nlohmann::json StateList(const std::string* scene = nullptr);
 
   // Fades the parts' lit colours from cf to ct in t seconds: parts named in
   // ex are left out, and only parts named in inc are taken, when given.

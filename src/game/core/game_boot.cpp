@@ -1,5 +1,6 @@
 #include "game/core/game_boot.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <set>
@@ -189,63 +190,67 @@ struct GameHooks : ScriptHooks {
     return cc.inflip || cc.inblack || cc.nocontrol || (Global::Cell && Global::Cell->inmove);
   }
   nlohmann::json State(const eng::World& world) const override {
-    nlohmann::json s = Fields(world);
+    nlohmann::json s = Fields(world, {});
     s["loaded"] = world.CurrentScene();  // the application scene: "Intro" or "Level"
     return s;
   }
-  nlohmann::json Fields(const eng::World& world) const {
-    if (LevelStarting(world)) return {{"scene", nullptr}, {"back", false}};
-    if (!SceneModel(world)) return {{"scene", previewScene}, {"back", false}};
-    const CameraController& cc = *Global::CC;
-    SceneController* sc = cc.CurrentScene;
+  nlohmann::json State(const eng::World& world, std::span<const std::string_view> names) const override {
+    nlohmann::json s = Fields(world, names);
+    if (Wanted(names, "loaded")) s["loaded"] = world.CurrentScene();
+    return s;
+  }
+  nlohmann::json BearsHere(const eng::World& world) const override {
+    if (!SceneModel(world) || !Global::CC->CurrentScene) return nlohmann::json::array();
+    return BearController::StateList(&Global::CC->CurrentScene->GetNode()->Name());
+  }
+  // Empty names: every field.
+  static bool Wanted(std::span<const std::string_view> names, std::string_view name) {
+    return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+  }
+  // What the fields are read from once the scene model runs.
+  struct Model {
+    const CameraController& cc;
+    SceneController* sc;
+  };
+  using Field = nlohmann::json (*)(const Model&);
+  struct NamedField {
+    std::string_view name;
+    Field get;
+  };
+  nlohmann::json Fields(const eng::World& world, std::span<const std::string_view> names) const {
+    nlohmann::json out = nlohmann::json::object();
+    if (LevelStarting(world) || !SceneModel(world)) {
+      nlohmann::json scene = LevelStarting(world) ? nlohmann::json(nullptr) : nlohmann::json(previewScene);
+      if (Wanted(names, "scene")) out["scene"] = scene;
+      if (Wanted(names, "back")) out["back"] = false;
+      return out;
+    }
+    const Model m{*Global::CC, Global::CC->CurrentScene};
+    for (const NamedField& f : kFields)
+      if (Wanted(names, f.name)) out[std::string(f.name)] = f.get(m);
+    return out;
+  }
+  // The scenes whose alarm is up, in scene order.
+  static nlohmann::json Alarms() {
     nlohmann::json alarms = nlohmann::json::array();
+    for (SceneController* s : Global::Scenes)
+      if (SceneController::GetAlarm(s->GetNode()->Name())) alarms.push_back(s->GetNode()->Name());
+    return alarms;
+  }
+  // The code on each raised alarm's map indicator ("0000": none) and its
+  // hidden digit (-1: none).
+  static nlohmann::json Codes() {
     nlohmann::json codes = nlohmann::json::object();
     for (SceneController* s : Global::Scenes) {
       const std::string& name = s->GetNode()->Name();
       if (!SceneController::GetAlarm(name)) continue;
-      alarms.push_back(name);
-      // The code on the alarm's map indicator ("0000": none) and its hidden
-      // digit (-1: none).
       if (ObjectController* ind = AlarmIndicator(name)) codes[name] = {{"code", ind->rescode}, {"p", ind->p}};
     }
-    return {
-        {"scene", sc ? nlohmann::json(sc->GetNode()->Name()) : nlohmann::json(nullptr)},
-        {"back", sc && sc->back},
-        {"clock", Global::Cell ? Global::Cell->clock : 0.0f},
-        {"mode", Global::currentMode},
-        {"night", Global::currentNight},
-        {"fail", Global::currentFail},
-        {"honey", Pref(pref::kState, 0)},
-        {"level", Pref(pref::kLevel, 1)},
-        {"date", Pref(pref::kDate, 1)},
-        {"ended", GameController::ended},
-        {"nocontrol", cc.nocontrol},
-        {"inflip", cc.inflip},
-        {"inblack", cc.inblack},
-        {"inmap", cc.inmap},
-        {"map", MapController::IsOpen()},
-        {"viewer", Viewed()},
-        {"night_look", Global::PP && Global::PP->Keyword("NIGHT")},
-        {"phone_up", Global::Cell && Global::Cell->top},
-        {"dark", sc && sc->CheckDark()},
-        {"alarms", alarms},
-        {"bears", BearController::StateList()},
-        {"routines", Global::CP ? Global::CP->Count() : std::size_t(0)},
-        {"codes", codes},
-        {"fmap", Global::Cell ? Global::Cell->fmap : std::string()},
-        {"ftrack", Global::Cell ? Global::Cell->ftrack : std::string()},
-        {"openrooms", Global::GC ? Global::GC->openrooms : std::vector<std::string>()},
-        {"appliances", Appliances(sc)},
-        {"events", Schedule()},
-        {"phone_code", PhoneCode()},
-        {"phone_entry", Global::Cell && Global::Cell->ectm && Global::Cell->ectm->t
-                            ? Global::Cell->ectm->t->text
-                            : std::string()},
-        {"digits", Digits(sc)},
-        {"settings", Settings()},
-        {"captions", Captions::OnScreen()},
-        {"map_way", MapWay()},
-    };
+    return codes;
+  }
+  static nlohmann::json PhoneEntry() {
+    return Global::Cell && Global::Cell->ectm && Global::Cell->ectm->t ? Global::Cell->ectm->t->text
+                                                                       : std::string();
   }
   // The forest path as the map draws it: an arrow a step, "?" for a step it
   // hides.
@@ -315,6 +320,52 @@ struct GameHooks : ScriptHooks {
     }
     return out;
   }
+  // Every field of the line, by name.
+  static constexpr NamedField kFields[] = {
+      {"scene",
+       [](const Model& m) {
+         return m.sc ? nlohmann::json(m.sc->GetNode()->Name()) : nlohmann::json(nullptr);
+       }},
+      {"back", [](const Model& m) { return nlohmann::json(m.sc && m.sc->back); }},
+      {"clock", [](const Model&) { return nlohmann::json(Global::Cell ? Global::Cell->clock : 0.0f); }},
+      {"mode", [](const Model&) { return nlohmann::json(Global::currentMode); }},
+      {"night", [](const Model&) { return nlohmann::json(Global::currentNight); }},
+      {"fail", [](const Model&) { return nlohmann::json(Global::currentFail); }},
+      {"honey", [](const Model&) { return nlohmann::json(Pref(pref::kState, 0)); }},
+      {"level", [](const Model&) { return nlohmann::json(Pref(pref::kLevel, 1)); }},
+      {"date", [](const Model&) { return nlohmann::json(Pref(pref::kDate, 1)); }},
+      {"ended", [](const Model&) { return nlohmann::json(GameController::ended); }},
+      {"nocontrol", [](const Model& m) { return nlohmann::json(m.cc.nocontrol); }},
+      {"inflip", [](const Model& m) { return nlohmann::json(m.cc.inflip); }},
+      {"inblack", [](const Model& m) { return nlohmann::json(m.cc.inblack); }},
+      {"inmap", [](const Model& m) { return nlohmann::json(m.cc.inmap); }},
+      {"map", [](const Model&) { return nlohmann::json(MapController::IsOpen()); }},
+      {"viewer", [](const Model&) { return Viewed(); }},
+      {"night_look", [](const Model&) { return nlohmann::json(Global::PP && Global::PP->Keyword("NIGHT")); }},
+      {"phone_up", [](const Model&) { return nlohmann::json(Global::Cell && Global::Cell->top); }},
+      {"dark", [](const Model& m) { return nlohmann::json(m.sc && m.sc->CheckDark()); }},
+      {"alarms", [](const Model&) { return Alarms(); }},
+      {"bears", [](const Model&) { return BearController::StateList(); }},
+      {"routines",
+       [](const Model&) { return nlohmann::json(Global::CP ? Global::CP->Count() : std::size_t(0)); }},
+      {"codes", [](const Model&) { return Codes(); }},
+      {"fmap",
+       [](const Model&) { return nlohmann::json(Global::Cell ? Global::Cell->fmap : std::string()); }},
+      {"ftrack",
+       [](const Model&) { return nlohmann::json(Global::Cell ? Global::Cell->ftrack : std::string()); }},
+      {"openrooms",
+       [](const Model&) {
+         return nlohmann::json(Global::GC ? Global::GC->openrooms : std::vector<std::string>());
+       }},
+      {"appliances", [](const Model& m) { return Appliances(m.sc); }},
+      {"events", [](const Model&) { return Schedule(); }},
+      {"phone_code", [](const Model&) { return PhoneCode(); }},
+      {"phone_entry", [](const Model&) { return PhoneEntry(); }},
+      {"digits", [](const Model& m) { return Digits(m.sc); }},
+      {"settings", [](const Model&) { return Settings(); }},
+      {"captions", [](const Model&) { return nlohmann::json(Captions::OnScreen()); }},
+      {"map_way", [](const Model&) { return nlohmann::json(MapWay()); }},
+  };
   std::string previewScene;
   const CoroutinePool* setUpIn = nullptr;
   std::set<eng::ObjectId> setUp;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
@@ -30,6 +32,13 @@ struct ScriptHooks {
   virtual bool Busy(const eng::World& world) const = 0;
   // The fields of a `state` trace line.
   virtual nlohmann::json State(const eng::World& world) const = 0;
+  // Only the named fields of the `state` line, each as the whole line has it
+  // (a name the line has not is left out): a caller that reads a few fields
+  // often does not pay for the rest.
+  virtual nlohmann::json State(const eng::World& world, std::span<const std::string_view> names) const = 0;
+  // The `bears` entries of the bears under the scene on screen (either side,
+  // shown or not), in the order the `bears` field lists them.
+  virtual nlohmann::json BearsHere(const eng::World& world) const = 0;
 };
 ScriptHooks& Hooks();
 
