@@ -92,6 +92,54 @@ TEST_F(CoroutinePoolTest, NoOwnersNumberMatchesAnotherOwnersRoutines) {
   }
 }
 
+// A search by owner looks only at that owner's routines and at names with
+// other digits; it must find just what a search of every name for the key
+// finds, in the same order, whatever the names and owners hold.
+TEST_F(CoroutinePoolTest, SearchByOwnerFindsWhatASearchOfEveryNameFinds) {
+  int steps = 0;
+  eng::Node* a = world->CreateNode("a");
+  eng::Node* b = world->CreateNode("b");
+  auto* part = a->Add<Host>();
+  const std::string aId = std::to_string(a->Id()), bId = std::to_string(b->Id());
+  Owner odd, odder;  // numbers of another form: one's text is inside the other's
+  odd.id = -4212;
+  odder.id = -42123;
+  struct Started {
+    const char* kind;
+    Owner owner;
+    std::string name;
+  };
+  const std::vector<Started> started = {
+      {"Flash", a, ""},           {"Flash", b, ""},     {"Follow", a, ""},
+      {"Move2", b, ""},            // a kind name ending in a digit
+      {"Glow", {}, "Glow" + aId},  // no owner, a's number in its name
+      {"Pulse", b, "x" + aId},     // b's, with a's number in front of b's own
+      {"Flash", part, ""},         // the component is another owner
+      {"Flash", odd, ""},         {"Flash", odder, ""}, {"Knock", a, ""},
+  };
+  auto check = [&](const char* when) {
+    for (const Owner& o : std::vector<Owner>{a, b, part, odd, odder, Owner(world->CreateNode("c"))})
+      for (const char* name : {"", "Flash", "Fl", "Move", "Move2", "x", "Knock"}) {
+        std::vector<std::uint64_t> byOwner, byName;
+        for (const PoolRoutine& r : pool->GetContains(name, o)) byOwner.push_back(r.entry);
+        for (const PoolRoutine& r : pool->GetContains(CoroutinePool::Key(name, o))) byName.push_back(r.entry);
+        EXPECT_EQ(byOwner, byName) << when << ": " << CoroutinePool::Key(name, o);
+      }
+  };
+  for (const Started& s : started) pool->Run(Forever(&steps).Kind(s.kind), s.owner, s.name);
+  check("all running");
+  EXPECT_EQ(pool->GetContains("", a).size(), 5u) << "a's three, and the two other names with a's number";
+  pool->Stop("Follow", a);
+  pool->Stop("x" + aId, b);
+  pool->StopAllContains("Flash", odd);
+  check("some stopped");
+  pool->StopAll();
+  check("all stopped");
+  pool->Run(Forever(&steps).Kind("Flash"), a);
+  check("one started again");
+  EXPECT_EQ(pool->GetContains("", a).size(), 1u);
+}
+
 TEST_F(CoroutinePoolTest, FirstStepHasRunWhenRunReturns) {
   bool done = false;
   int steps = 0;

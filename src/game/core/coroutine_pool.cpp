@@ -21,9 +21,54 @@ std::string CoroutinePool::Key(const std::string& name, Owner owner) {
   return owner.id ? name + std::to_string(*owner.id) : name;
 }
 
+namespace {
+
+bool HasDigit(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number of the width and lead digit that every identity number has.
+bool Regular(eng::ObjectId id) { return id >= eng::kFirstObjectId && id <= 9'999'999'999; }
+
+void EraseId(std::vector<std::uint64_t>& ids, std::uint64_t id) {
+  auto it = std::lower_bound(ids.begin(), ids.end(), id);
+  if (it != ids.end() && *it == id) ids.erase(it);
+}
+
+}  // namespace
+
+void CoroutinePool::Registry::Add(std::uint64_t id, Entry e) {
+  // Entries are numbered as they start, so each list stays in start order.
+  auto insertSorted = [id](std::vector<std::uint64_t>& ids) {
+    ids.insert(std::upper_bound(ids.begin(), ids.end(), id), id);
+  };
+  if (e.owner) insertSorted(byOwner[*e.owner]);
+  if (e.digits) insertSorted(withDigits);
+  entries[id] = std::move(e);
+}
+
+void CoroutinePool::Registry::Erase(std::map<std::uint64_t, Entry>::iterator it) {
+  const Entry& e = it->second;
+  if (e.owner) {
+    auto owned = byOwner.find(*e.owner);
+    if (owned != byOwner.end()) {
+      EraseId(owned->second, it->first);
+      if (owned->second.empty()) byOwner.erase(owned);
+    }
+  }
+  if (e.digits) EraseId(withDigits, it->first);
+  entries.erase(it);
+}
+
+void CoroutinePool::Registry::Clear() {
+  entries.clear();
+  byOwner.clear();
+  withDigits.clear();
+}
+
 eng::Routine CoroutinePool::SCI(std::shared_ptr<Registry> registry, eng::Scheduler* scheduler,
-                                eng::Routine routine, std::uint64_t entry, std::string name) {
-  registry->entries[entry] = Entry{std::move(name), {}};
+                                eng::Routine routine, std::uint64_t entry, Entry e) {
+  registry->Add(entry, std::move(e));
   eng::RoutineHandle h = scheduler->Start(std::move(routine));
   auto it = registry->entries.find(entry);
   if (it == registry->entries.end()) {
@@ -34,26 +79,30 @@ eng::Routine CoroutinePool::SCI(std::shared_ptr<Registry> registry, eng::Schedul
   it->second.handle = h;
   co_await h;
   // A routine that never waited keeps its entry until it is stopped by name.
-  if (h) registry->entries.erase(entry);
+  if (h) {
+    if (auto ended = registry->entries.find(entry); ended != registry->entries.end()) registry->Erase(ended);
+  }
 }
 
 eng::RoutineHandle CoroutinePool::Run(eng::Routine routine, Owner owner, std::string name) {
   if (name.empty()) name = routine.KindName();
+  Entry e{{}, {}, owner.id, HasDigit(name) || (owner.id && !Regular(*owner.id))};
   name = Key(name, owner);
+  e.name = name;
   std::uint64_t entry = registry_->next++;
   auto& wrappers = registry_->wrappers;
   wrappers.erase(std::remove_if(wrappers.begin(), wrappers.end(),
                                 [this](eng::RoutineHandle w) { return !scheduler_->IsRunning(w); }),
                  wrappers.end());
-  eng::RoutineHandle w =
-      scheduler_->Start(SCI(registry_, scheduler_, std::move(routine), entry, name).Kind("SCI " + name));
+  eng::RoutineHandle w = scheduler_->Start(
+      SCI(registry_, scheduler_, std::move(routine), entry, std::move(e)).Kind("SCI " + name));
   if (w) wrappers.push_back(w);
   return w;
 }
 
 void CoroutinePool::StopEntry(std::map<std::uint64_t, Entry>::iterator it) {
   eng::RoutineHandle h = it->second.handle;
-  registry_->entries.erase(it);
+  registry_->Erase(it);
   scheduler_->Stop(h);
 }
 
@@ -69,7 +118,7 @@ void CoroutinePool::StopAll() {
   // whatever a stopped routine's wrapper does next.
   auto entries = std::move(registry_->entries);
   auto wrappers = std::move(registry_->wrappers);
-  registry_->entries.clear();
+  registry_->Clear();
   registry_->wrappers.clear();
   for (auto w : wrappers) scheduler_->Stop(w);
   for (auto& [id, e] : entries) scheduler_->Stop(e.handle);
@@ -85,8 +134,32 @@ PoolRoutine CoroutinePool::Get(const std::string& name, Owner owner) const {
 std::vector<PoolRoutine> CoroutinePool::GetContains(const std::string& name, Owner owner) const {
   const std::string key = Key(name, owner);
   std::vector<PoolRoutine> out;
-  for (const auto& [id, e] : registry_->entries)
-    if (e.name.find(key) != std::string::npos) out.push_back({id, e.handle});
+  const Registry& r = *registry_;
+  if (!owner.id || !Regular(*owner.id)) {
+    for (const auto& [id, e] : r.entries)
+      if (e.name.find(key) != std::string::npos) out.push_back({id, e.handle});
+    return out;
+  }
+  // The key holds the owner's number, ten digits: a name holds them only
+  // within its own owner's number or among other digits (see Registry).
+  static const std::vector<std::uint64_t> kNone;
+  auto owned = r.byOwner.find(*owner.id);
+  const std::vector<std::uint64_t>& mine = owned != r.byOwner.end() ? owned->second : kNone;
+  auto look = [&](std::uint64_t id) {
+    auto it = r.entries.find(id);
+    if (it != r.entries.end() && it->second.name.find(key) != std::string::npos)
+      out.push_back({id, it->second.handle});
+  };
+  // Both lists in start order: merged, in registry order.
+  auto a = mine.begin(), b = r.withDigits.begin();
+  while (a != mine.end() || b != r.withDigits.end()) {
+    if (b == r.withDigits.end() || (a != mine.end() && *a < *b)) {
+      look(*a++);
+    } else {
+      if (a != mine.end() && *a == *b) ++a;
+      look(*b++);
+    }
+  }
   return out;
 }
 

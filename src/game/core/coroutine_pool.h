@@ -74,6 +74,11 @@ class CoroutinePool {
   struct Entry {
     std::string name;
     eng::RoutineHandle handle;
+    std::optional<eng::ObjectId> owner;
+    // Digits in the name besides its owner's number, or an owner's number
+    // of another form than identity numbers have: a name that may hold
+    // another owner's number text.
+    bool digits = false;
   };
   // Shared with the wrappers, which may outlive the pool by a frame when a
   // new level start replaces it.
@@ -81,12 +86,21 @@ class CoroutinePool {
     std::map<std::uint64_t, Entry> entries;  // by start order
     std::uint64_t next = 1;
     std::vector<eng::RoutineHandle> wrappers;
+    // The entries of each owner and those with other digits in their names,
+    // in start order: a name with an owner's number text is among them, so a
+    // search by owner looks at these alone.
+    std::map<eng::ObjectId, std::vector<std::uint64_t>> byOwner;
+    std::vector<std::uint64_t> withDigits;
+
+    void Add(std::uint64_t id, Entry e);
+    void Erase(std::map<std::uint64_t, Entry>::iterator it);
+    void Clear();
   };
 
   // Registers the routine, runs it and deregisters it once it has ended
   // after waiting at least once.
   static eng::Routine SCI(std::shared_ptr<Registry> registry, eng::Scheduler* scheduler, eng::Routine routine,
-                          std::uint64_t entry, std::string name);
+                          std::uint64_t entry, Entry e);
   void StopEntry(std::map<std::uint64_t, Entry>::iterator it);
 
   eng::Component* cl_;

@@ -233,8 +233,7 @@ struct GameHooks : ScriptHooks {
   // The scenes whose alarm is up, in scene order.
   static nlohmann::json Alarms() {
     nlohmann::json alarms = nlohmann::json::array();
-    for (SceneController* s : Global::Scenes)
-      if (SceneController::GetAlarm(s->GetNode()->Name())) alarms.push_back(s->GetNode()->Name());
+    for (std::string& name : SceneController::RaisedAlarms()) alarms.push_back(std::move(name));
     return alarms;
   }
   // The code on each raised alarm's map indicator ("0000": none) and its

@@ -5,6 +5,7 @@
 // lock lamps of its doors in every scene blink. The hatch held shut clears it
 // or opens the phone's code pad; garbage hides the digit the code pad leaves
 // out.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -178,6 +179,28 @@ void SceneController::UnSetAlarm(const std::string& n) {
 bool SceneController::GetAlarm(const std::string& n) {
   eng::Node* ind = Indicator(n);
   return ind && Global::CP && !Global::CP->GetContains("", ind).empty();
+}
+
+std::vector<std::string> SceneController::RaisedAlarms() {
+  std::vector<std::string> out;
+  eng::Node* map = Global::Map ? Global::Map->GetNode() : Utils::FindChild(Global::Effects, "Map");
+  if (!map || !Global::CP) return out;
+  // Every indicator's name holds "ind_": those nodes alone, in the order a
+  // search down the map meets them, are what Indicator can find.
+  std::vector<eng::Node*> inds;
+  auto gather = [&inds](auto& self, eng::Node* n) -> void {
+    if (Contains(n->Name(), "ind_")) inds.push_back(n);
+    for (std::size_t i = 0; i < n->ChildCount(); ++i) self(self, n->Child(i));
+  };
+  gather(gather, map);
+  for (SceneController* s : Global::Scenes) {
+    const std::string& n = s->GetNode()->Name();
+    const std::string part = "ind_" + n;
+    auto ind =
+        std::find_if(inds.begin(), inds.end(), [&](eng::Node* i) { return Contains(i->Name(), part); });
+    if (ind != inds.end() && !Global::CP->GetContains("", *ind).empty()) out.push_back(n);
+  }
+  return out;
 }
 
 bool SceneController::GetAlarms() {

@@ -147,6 +147,9 @@ class SceneController : public eng::ComponentOf<SceneController> {
   // A routine runs on the scene's map indicator "ind_<n>".
   static bool GetAlarm(const std::string& n);
   static bool GetAlarms();
+  // The scenes whose alarm is raised, in scene order: each scene's GetAlarm,
+  // with the map looked through once for them all.
+  static std::vector<std::string> RaisedAlarms();
   // tp: "nocode", "code", "number" or "musor".
   static void GenCode(const std::string& n, const std::string& tp);
   static void HideNums(const std::string& n);
