@@ -20,6 +20,8 @@ GameHost::GameHost(const Options& options, eng::Renderer& renderer, eng::AudioBa
   }
   game::SetAudioBackend(&audio_);
   world_ = std::make_unique<eng::World>();
+  // Frames that are not drawn need the pictures' sizes (for picking), not their pixels.
+  eng::GlobalAssets().SetSizesOnly(!options_.draw);
   // The application's pictures are drawn by this one cache: a backdrop's
   // pixels go once they are a texture.
   eng::AtlasOptions textures;

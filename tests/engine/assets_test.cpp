@@ -248,6 +248,52 @@ TEST_F(AssetsTest, APictureWhosePixelsWentToATextureIsDecodedAgainOnlyOnceFree) 
   EXPECT_EQ(assets_.CachedImageBytes(), 4u);
 }
 
+// Where nothing draws, a picture is its size alone: no pixels are decoded or
+// held, a header the decoder would refuse is refused the same, and once read
+// a picture stays cached, with nothing to release. Switching back decodes.
+TEST_F(AssetsTest, SizesOnlyReadsTheHeaderAndKeepsNoPixels) {
+  Bytes pixels(3 * 2 * 4, 7);
+  Put("Pictures/grid.png", MakePng(3, 2, pixels));
+  Put("Pictures/green.jpg", GreenJpeg());
+  Put("Pictures/broken.png", "not a picture");
+  Bytes huge = MakePng(1, 1, {1, 2, 3, 4});
+  huge[16 + 1] = 0x01;  // the header's width: 65,537 pixels
+  Put("Pictures/huge.png", huge);
+  assets_.SetSizesOnly(true);
+  struct Case {
+    const char* path;
+    int width, height;  // 0: refused
+  };
+  for (Case c : {Case{"Pictures/grid", 3, 2}, Case{"Pictures/green", 1, 1}, Case{"Pictures/broken", 0, 0},
+                 Case{"Pictures/huge", 0, 0}}) {
+    SCOPED_TRACE(c.path);
+    std::shared_ptr<const Image> image = assets_.LoadImage(c.path);
+    if (c.width == 0) {
+      EXPECT_EQ(image, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    EXPECT_TRUE(image->rgba.empty());
+  }
+  EXPECT_EQ(log_.size(), 2u) << "each refusal reported as the decoder's would be";
+  EXPECT_EQ(assets_.DecodedHere(), 0u);
+  EXPECT_EQ(assets_.CachedImageBytes(), 0u);
+
+  std::shared_ptr<const Image> grid = assets_.LoadImage("Pictures/grid");
+  EXPECT_EQ(assets_.ReleaseUnused(), 0u);
+  grid.reset();
+  EXPECT_EQ(assets_.ReleaseUnused(), 0u);
+  EXPECT_TRUE(assets_.HasImage("Pictures/grid")) << "read once, not again";
+  EXPECT_EQ(assets_.LoadImage("Pictures/grid")->width, 3);
+
+  assets_.SetSizesOnly(false);
+  EXPECT_EQ(assets_.CachedImageCount(), 0u);
+  ASSERT_TRUE(assets_.LoadImage("Pictures/grid"));
+  EXPECT_EQ(assets_.LoadImage("Pictures/grid")->rgba, pixels);
+}
+
 // A picture that arrives after its sprite woke (the browser's background
 // download) shows once the sprites are told to look again.
 TEST_F(AssetsTest, SpritesPickUpPicturesThatArriveLater) {

@@ -164,13 +164,30 @@ std::optional<std::string> Assets::ReadText(std::string_view path) {
 
 bool Assets::HasImage(std::string_view path) const {
   auto it = images_.find(path);
-  return it != images_.end() && (it->second->HasPixels() || it->second.use_count() > 1);
+  return it != images_.end() && (sizesOnly_ || it->second->HasPixels() || it->second.use_count() > 1);
+}
+
+void Assets::SetSizesOnly(bool on) {
+  if (on != sizesOnly_) images_.clear();
+  sizesOnly_ = on;
 }
 
 std::shared_ptr<const Image> Assets::LoadImage(std::string_view path) {
   if (auto it = images_.find(path); it != images_.end()) {
-    if (it->second->HasPixels() || it->second.use_count() > 1) return it->second;
+    if (sizesOnly_ || it->second->HasPixels() || it->second.use_count() > 1) return it->second;
     images_.erase(it);  // its texture is gone with its last holder: decoded again below
+  }
+  if (sizesOnly_) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path);
+    if (!bytes) return nullptr;
+    std::string error;
+    std::shared_ptr<const Image> image = ReadImageSize(bytes->data(), bytes->size(), &error);
+    if (!image) {
+      Report(path, "not a picture (" + error + ")");
+      return nullptr;
+    }
+    images_.emplace(std::string(path), image);
+    return image;
   }
   std::shared_ptr<const Image> image;
   bool handOver = decoder_ != nullptr;
@@ -209,6 +226,7 @@ std::shared_ptr<const Image> Assets::LoadImage(std::string_view path) {
 }
 
 std::size_t Assets::ReleaseUnused() {
+  if (sizesOnly_) return 0;  // no pixels to let go of
   return std::erase_if(images_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 

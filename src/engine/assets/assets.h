@@ -80,6 +80,12 @@ class Assets {
   std::shared_ptr<const Image> LoadImage(std::string_view path);
   // LoadImage would answer at once, without reading or decoding a file.
   bool HasImage(std::string_view path) const;
+  // Pictures wanted for their size alone, when nothing draws them (a headless
+  // run without frames drawn): LoadImage then reads each file's header and
+  // decodes no pixels. Such a picture holds no pixels, so once read it stays
+  // cached. Switching empties the picture cache.
+  void SetSizesOnly(bool on);
+  bool SizesOnly() const { return sizesOnly_; }
   // Not owned; null decodes every picture at once, here.
   void SetImageDecoder(ImageDecoder* decoder) { decoder_ = decoder; }
   // The picture is with the decoder, not yet taken back.
@@ -115,6 +121,7 @@ class Assets {
   ImageDecoder* decoder_ = nullptr;
   std::set<std::string, std::less<>> decoding_;
   std::size_t decodedHere_ = 0, decodedByDecoder_ = 0;
+  bool sizesOnly_ = false;
 };
 
 // The application's resource folder (--assets, or the one beside the binary).

@@ -28,5 +28,9 @@ void ReleasePixels(const Image& image);
 // PNG or JPEG bytes to pixels; null (with the reason in *error when given) if
 // the bytes are not a picture we read.
 std::shared_ptr<Image> DecodeImage(const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
+// The picture's width and height from its header, without its pixels: null
+// (and the reason) for a header that DecodeImage refuses.
+std::shared_ptr<Image> ReadImageSize(const std::uint8_t* data, std::size_t size,
+                                     std::string* error = nullptr);
 
 }  // namespace eng

@@ -52,7 +52,8 @@ bool LoadAhead(SceneController& s, std::size_t budget) {
     bool decoded = !assets.HasImage(oc->resource);
     sprite->picture = assets.LoadImage(oc->resource);
     if (sprite->picture && decoded) {
-      spent += sprite->picture->rgba.size();
+      // As decoded pixels, also where only the size is read (nothing draws them).
+      spent += std::size_t(sprite->picture->width) * std::size_t(sprite->picture->height) * 4;
       eng::UploadAhead(sprite->picture);
     }
     // On its way, or being decoded by the browser: the lookup has asked for
