@@ -94,7 +94,8 @@ TEST_F(CoroutinePoolTest, NoOwnersNumberMatchesAnotherOwnersRoutines) {
 
 // A search by owner looks only at that owner's routines and at names with
 // other digits; it must find just what a search of every name for the key
-// finds, in the same order, whatever the names and owners hold.
+// finds, in the same order (and the same first one for the whole name),
+// whatever the names and owners hold.
 TEST_F(CoroutinePoolTest, SearchByOwnerFindsWhatASearchOfEveryNameFinds) {
   int steps = 0;
   eng::Node* a = world->CreateNode("a");
@@ -119,11 +120,14 @@ TEST_F(CoroutinePoolTest, SearchByOwnerFindsWhatASearchOfEveryNameFinds) {
   };
   auto check = [&](const char* when) {
     for (const Owner& o : std::vector<Owner>{a, b, part, odd, odder, Owner(world->CreateNode("c"))})
-      for (const char* name : {"", "Flash", "Fl", "Move", "Move2", "x", "Knock"}) {
+      for (const std::string& name :
+           std::vector<std::string>{"", "Flash", "Fl", "Move", "Move2", "x", "x" + aId, "Knock"}) {
         std::vector<std::uint64_t> byOwner, byName;
         for (const PoolRoutine& r : pool->GetContains(name, o)) byOwner.push_back(r.entry);
         for (const PoolRoutine& r : pool->GetContains(CoroutinePool::Key(name, o))) byName.push_back(r.entry);
         EXPECT_EQ(byOwner, byName) << when << ": " << CoroutinePool::Key(name, o);
+        EXPECT_EQ(pool->Get(name, o).entry, pool->Get(CoroutinePool::Key(name, o)).entry)
+            << when << ": " << CoroutinePool::Key(name, o);
       }
   };
   for (const Started& s : started) pool->Run(Forever(&steps).Kind(s.kind), s.owner, s.name);

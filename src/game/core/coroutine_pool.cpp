@@ -106,11 +106,46 @@ void CoroutinePool::StopEntry(std::map<std::uint64_t, Entry>::iterator it) {
   scheduler_->Stop(h);
 }
 
+template <class Fn>
+void CoroutinePool::Visit(Owner owner, const Fn& fn) const {
+  const Registry& r = *registry_;
+  if (!owner.id || !Regular(*owner.id)) {
+    for (const auto& [id, e] : r.entries)
+      if (!fn(id, e)) return;
+    return;
+  }
+  // A name holds the owner's ten-digit number only within its own owner's
+  // number or among other digits (see Registry): those entries alone.
+  static const std::vector<std::uint64_t> kNone;
+  auto owned = r.byOwner.find(*owner.id);
+  const std::vector<std::uint64_t>& mine = owned != r.byOwner.end() ? owned->second : kNone;
+  auto look = [&](std::uint64_t id) {
+    auto it = r.entries.find(id);
+    return it == r.entries.end() || fn(id, it->second);
+  };
+  // Both lists in start order: merged, in registry order.
+  auto a = mine.begin(), b = r.withDigits.begin();
+  while (a != mine.end() || b != r.withDigits.end()) {
+    std::uint64_t next;
+    if (b == r.withDigits.end() || (a != mine.end() && *a < *b)) {
+      next = *a++;
+    } else {
+      if (a != mine.end() && *a == *b) ++a;
+      next = *b++;
+    }
+    if (!look(next)) return;
+  }
+}
+
 void CoroutinePool::Stop(const std::string& name, Owner owner) {
   const std::string key = Key(name, owner);
-  auto& entries = registry_->entries;
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.second.name == key; });
-  if (it != entries.end()) StopEntry(it);
+  std::uint64_t found = 0;
+  Visit(owner, [&](std::uint64_t id, const Entry& e) {
+    if (e.name != key) return true;
+    found = id;
+    return false;
+  });
+  if (auto it = registry_->entries.find(found); found && it != registry_->entries.end()) StopEntry(it);
 }
 
 void CoroutinePool::StopAll() {
@@ -126,40 +161,22 @@ void CoroutinePool::StopAll() {
 
 PoolRoutine CoroutinePool::Get(const std::string& name, Owner owner) const {
   const std::string key = Key(name, owner);
-  for (const auto& [id, e] : registry_->entries)
-    if (e.name == key) return {id, e.handle};
-  return {};
+  PoolRoutine out;
+  Visit(owner, [&](std::uint64_t id, const Entry& e) {
+    if (e.name != key) return true;
+    out = {id, e.handle};
+    return false;
+  });
+  return out;
 }
 
 std::vector<PoolRoutine> CoroutinePool::GetContains(const std::string& name, Owner owner) const {
   const std::string key = Key(name, owner);
   std::vector<PoolRoutine> out;
-  const Registry& r = *registry_;
-  if (!owner.id || !Regular(*owner.id)) {
-    for (const auto& [id, e] : r.entries)
-      if (e.name.find(key) != std::string::npos) out.push_back({id, e.handle});
-    return out;
-  }
-  // The key holds the owner's number, ten digits: a name holds them only
-  // within its own owner's number or among other digits (see Registry).
-  static const std::vector<std::uint64_t> kNone;
-  auto owned = r.byOwner.find(*owner.id);
-  const std::vector<std::uint64_t>& mine = owned != r.byOwner.end() ? owned->second : kNone;
-  auto look = [&](std::uint64_t id) {
-    auto it = r.entries.find(id);
-    if (it != r.entries.end() && it->second.name.find(key) != std::string::npos)
-      out.push_back({id, it->second.handle});
-  };
-  // Both lists in start order: merged, in registry order.
-  auto a = mine.begin(), b = r.withDigits.begin();
-  while (a != mine.end() || b != r.withDigits.end()) {
-    if (b == r.withDigits.end() || (a != mine.end() && *a < *b)) {
-      look(*a++);
-    } else {
-      if (a != mine.end() && *a == *b) ++a;
-      look(*b++);
-    }
-  }
+  Visit(owner, [&](std::uint64_t id, const Entry& e) {
+    if (e.name.find(key) != std::string::npos) out.push_back({id, e.handle});
+    return true;
+  });
   return out;
 }
 

@@ -102,6 +102,10 @@ class CoroutinePool {
   static eng::Routine SCI(std::shared_ptr<Registry> registry, eng::Scheduler* scheduler, eng::Routine routine,
                           std::uint64_t entry, Entry e);
   void StopEntry(std::map<std::uint64_t, Entry>::iterator it);
+  // fn(entry, Entry) in registry order over every entry whose name may hold
+  // the owner's number (every entry without an owner) until it returns false.
+  template <class Fn>
+  void Visit(Owner owner, const Fn& fn) const;
 
   eng::Component* cl_;
   eng::Scheduler* scheduler_;
