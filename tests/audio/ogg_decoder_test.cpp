@@ -43,20 +43,50 @@ TEST(DecodeOgg, DecodesAStereoFileWithItsRateLengthAndChannelOrder) {
   EXPECT_NEAR(test::Rms(left, 0, left.size()), 0.5 / std::sqrt(2.0), 0.05);  // sox's -6 dB
 }
 
+using Reader = std::optional<ClipData> (*)(const std::string&, std::span<const std::uint8_t>);
+// Decoding and reading the length alone refuse the same bytes.
+constexpr Reader kReaders[] = {DecodeOgg, ReadOggLength};
+
 TEST(DecodeOgg, RejectsBytesThatAreNotOggVorbis) {
-  const std::vector<std::uint8_t> empty;
-  EXPECT_FALSE(DecodeOgg("empty", empty).has_value());
-  const std::vector<std::uint8_t> riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-  EXPECT_FALSE(DecodeOgg("wav", riff).has_value());
-  const std::vector<std::uint8_t> noise(4096, 0x5a);
-  EXPECT_FALSE(DecodeOgg("noise", noise).has_value());
+  for (Reader read : kReaders) {
+    const std::vector<std::uint8_t> empty;
+    EXPECT_FALSE(read("empty", empty).has_value());
+    const std::vector<std::uint8_t> riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    EXPECT_FALSE(read("wav", riff).has_value());
+    const std::vector<std::uint8_t> noise(4096, 0x5a);
+    EXPECT_FALSE(read("noise", noise).has_value());
+  }
+}
+
+// Where no sound is made, a clip's length is read from its last page: it is
+// to the frame what decoding the whole clip gives, for the test tone and
+// every clip the game ships.
+TEST(DecodeOgg, TheLengthAloneIsTheDecodedLength) {
+  std::vector<std::filesystem::path> files = {std::filesystem::path(__FILE__).parent_path() /
+                                              "data/tone_440l_880r.ogg"};
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(NW_ASSETS_DIR) / "Audio"))
+    if (entry.path().extension() == ".ogg") files.push_back(entry.path());
+  ASSERT_GT(files.size(), 20u);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    const auto bytes = ReadFile(file);
+    const std::optional<ClipData> decoded = DecodeOgg("clip", bytes);
+    const std::optional<ClipData> length = ReadOggLength("clip", bytes);
+    ASSERT_TRUE(decoded.has_value() && length.has_value());
+    EXPECT_TRUE(length->samples.empty());
+    EXPECT_EQ(length->channels, decoded->channels);
+    EXPECT_EQ(length->sampleRate, decoded->sampleRate);
+    EXPECT_EQ(length->frames, decoded->samples.size() / std::size_t(decoded->channels));
+    EXPECT_EQ(length->Length(), decoded->Length());
+  }
 }
 
 // The identification header's sizes are what the decoder allocates by: a
 // clip whose header claims what no clip has is refused before it decodes.
 TEST(DecodeOgg, RefusesAClipWhoseHeaderSizesAreOutOfRange) {
   const auto good = ReadFile(std::filesystem::path(__FILE__).parent_path() / "data/tone_440l_880r.ogg");
-  ASSERT_TRUE(DecodeOgg("good", good).has_value());
+  for (Reader read : kReaders) ASSERT_TRUE(read("good", good).has_value());
   const std::size_t header = 27 + good[26];  // the first packet, after the page header and its segment table
   struct Case {
     const char* what;
@@ -71,11 +101,11 @@ TEST(DecodeOgg, RefusesAClipWhoseHeaderSizesAreOutOfRange) {
     std::vector<std::uint8_t> bad = good;
     bad[header + c.at] = c.value;
     if (std::string(c.what) == "rate 0") bad[header + 13] = bad[header + 14] = bad[header + 15] = 0;
-    EXPECT_FALSE(DecodeOgg(c.what, bad).has_value()) << c.what;
+    for (Reader read : kReaders) EXPECT_FALSE(read(c.what, bad).has_value()) << c.what;
     EXPECT_FALSE(ReadOggFormat(bad).has_value()) << c.what << ": the format is read from sound headers only";
   }
   std::vector<std::uint8_t> cut(good.begin(), good.begin() + 40);
-  EXPECT_FALSE(DecodeOgg("cut short", cut).has_value());
+  for (Reader read : kReaders) EXPECT_FALSE(read("cut short", cut).has_value());
   EXPECT_FALSE(ReadOggFormat(cut).has_value());
   // What a decoder elsewhere is told to expect.
   const std::optional<OggFormat> format = ReadOggFormat(good);

@@ -3,6 +3,7 @@
 // clip's real length without making sound; a recording backend for tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +16,12 @@ struct ClipData {
   int channels = 1;
   int sampleRate = 44100;
   std::vector<std::int16_t> samples;  // interleaved
+  // The clip's length in frames where its samples were not decoded (a
+  // backend that needs no samples); with samples, theirs.
+  std::size_t frames = 0;
   double Length() const {
-    return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate : 0.0;
+    if (channels <= 0 || sampleRate <= 0) return 0.0;
+    return samples.empty() ? double(frames) / sampleRate : double(samples.size()) / channels / sampleRate;
   }
 };
 
@@ -25,6 +30,9 @@ using ClipId = std::uint32_t;  // 0: none
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
+  // A backend that makes no sound keeps only a clip's length: its clips need
+  // not be decoded.
+  virtual bool NeedsSamples() const { return true; }
   virtual ClipId CreateClip(const ClipData& clip) = 0;
   virtual double ClipLength(ClipId clip) const = 0;
   virtual int CreatePlayer() = 0;

@@ -24,6 +24,7 @@ class HeadlessAudio final : public AudioBackend {
     std::optional<double> stopAt;  // on the audio clock
   };
 
+  bool NeedsSamples() const override { return false; }
   ClipId CreateClip(const ClipData& clip) override;
   double ClipLength(ClipId clip) const override;
   int CreatePlayer() override;

@@ -45,6 +45,23 @@ std::optional<OggFormat> ReadOggFormat(std::span<const std::uint8_t> b) {
   return f;
 }
 
+std::optional<ClipData> ReadOggLength(const std::string& name, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > std::size_t(INT_MAX) || !IdentificationHeaderSound(bytes))
+    return std::nullopt;
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+  if (!v) return std::nullopt;
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  ClipData clip;
+  clip.name = name;
+  clip.channels = info.channels;
+  clip.sampleRate = int(info.sample_rate);
+  clip.frames = stb_vorbis_stream_length_in_samples(v);
+  stb_vorbis_close(v);
+  if (clip.frames == 0 || clip.frames > kMaxClipFrames) return std::nullopt;
+  return clip;
+}
+
 std::optional<ClipData> DecodeOgg(const std::string& name, std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > std::size_t(INT_MAX) || !IdentificationHeaderSound(bytes))
     return std::nullopt;

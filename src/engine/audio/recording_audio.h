@@ -40,6 +40,7 @@ struct AudioCall {
 
 class RecordingAudio final : public AudioBackend {
  public:
+  bool NeedsSamples() const override { return audio_.NeedsSamples(); }
   ClipId CreateClip(const ClipData& clip) override { return audio_.CreateClip(clip); }
   double ClipLength(ClipId clip) const override { return audio_.ClipLength(clip); }
   int CreatePlayer() override { return audio_.CreatePlayer(); }

@@ -108,9 +108,10 @@ const Sound::Clip* Sound::Get(const std::string& name) {
       decoding_.insert(name);
       return Get(name);  // one decoded ahead is there at once
     }
-    data = eng::DecodeOgg(name, *bytes);
+    // A backend that makes no sound wants the clip's length alone.
+    data = backend_->NeedsSamples() ? eng::DecodeOgg(name, *bytes) : eng::ReadOggLength(name, *bytes);
   }
-  if (!data || data->samples.empty()) {
+  if (!data || (data->samples.empty() && data->frames == 0)) {
     eng::Log("Audio/" + name + ": not a readable Ogg Vorbis clip");
     return nullptr;
   }
