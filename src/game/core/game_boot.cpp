@@ -122,6 +122,14 @@ bool LevelStarting(const eng::World& world) {
   return !SceneModel(world) && !world.FindAllActive<CameraController>().empty();
 }
 
+// Both at once, with one look through the world.
+enum class Phase { kNoModel, kStarting, kModel };
+Phase PhaseOf(const eng::World& world) {
+  std::vector<CameraController*> found = world.FindAllActive<CameraController>();
+  if (found.empty()) return Phase::kNoModel;
+  return found.front() == Global::CC && found.front()->Started() ? Phase::kModel : Phase::kStarting;
+}
+
 int Pref(const char* key, int def) { return eng::GlobalPrefs().GetInt(key, def); }
 
 // The scene a security camera shows, or null while the viewer is closed.
@@ -219,8 +227,9 @@ struct GameHooks : ScriptHooks {
   };
   nlohmann::json Fields(const eng::World& world, std::span<const std::string_view> names) const {
     nlohmann::json out = nlohmann::json::object();
-    if (LevelStarting(world) || !SceneModel(world)) {
-      nlohmann::json scene = LevelStarting(world) ? nlohmann::json(nullptr) : nlohmann::json(previewScene);
+    if (const Phase phase = PhaseOf(world); phase != Phase::kModel) {
+      nlohmann::json scene =
+          phase == Phase::kStarting ? nlohmann::json(nullptr) : nlohmann::json(previewScene);
       if (Wanted(names, "scene")) out["scene"] = scene;
       if (Wanted(names, "back")) out["back"] = false;
       return out;
@@ -306,15 +315,15 @@ struct GameHooks : ScriptHooks {
   }
   // The noise timer of every appliance of the scene, by node name.
   static nlohmann::json Appliances(SceneController* sc) {
-    static constexpr const char* kWords[] = {"kosilka",  "chaynik",  "bachok", "igrushki", "holodilnik",
-                                             "musicbox", "budilnik", "trubka", "shum"};
+    static constexpr std::string_view kWords[] = {"kosilka",  "chaynik",  "bachok", "igrushki", "holodilnik",
+                                                  "musicbox", "budilnik", "trubka", "shum"};
     nlohmann::json out = nlohmann::json::object();
     if (!sc) return out;
     for (ObjectController* oc : sc->Objects()) {
       const std::string& n = oc->GetNode()->Name();
       if (n.rfind("chart_", 0) == 0) continue;
       bool appliance = n == "fbox";
-      for (const char* w : kWords) appliance = appliance || n.find(w) != std::string::npos;
+      for (std::string_view w : kWords) appliance = appliance || n.find(w) != std::string::npos;
       if (appliance) out[n] = oc->time;
     }
     return out;
