@@ -21,6 +21,13 @@ class NullRenderer final : public Renderer {
     liveBytes_ += Bytes(sizes_.back());
     return TextureId(sizes_.size() - 1);
   }
+  // Its texels are never looked at: no zeros to make.
+  TextureId CreateClearTexture(int width, int height, bool) override {
+    if (width <= 0 || height <= 0) return 0;
+    sizes_.push_back({width, height});
+    liveBytes_ += Bytes(sizes_.back());
+    return TextureId(sizes_.size() - 1);
+  }
   bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override {
     if (!Live(id) || !rgba || width <= 0 || height <= 0 || x < 0 || y < 0) return false;
     return x + width <= sizes_[id].width && y + height <= sizes_[id].height;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/text/glyph_atlas.h"
 
@@ -178,22 +179,35 @@ void TextureCache::Commit(Page& page, const std::vector<NewPicture>& placed) {
 
 bool TextureCache::Upload(TextureId texture, const PackedRect& slot, const Image& image) {
   // The picture, each edge texel repeated once outward (the corners too),
-  // inside a transparent border.
+  // inside a transparent border; only the border is cleared, the rest is
+  // written over.
   const int w = image.width, h = image.height, fw = slot.w, fh = slot.h;
-  framed_.assign(std::size_t(fw) * std::size_t(fh) * 4, 0);
+  const std::size_t row = std::size_t(fw) * 4, bytes = row * std::size_t(fh);
+  if (framedSize_ < bytes) {
+    framed_.reset(new std::uint8_t[bytes]);  // not cleared: written over below
+    framedSize_ = bytes;
+  }
+  std::uint8_t* framed = framed_.get();
   const int rim = kPadding - 1;
+  const std::size_t left = std::size_t(rim) * 4, inside = (std::size_t(w) + 2) * 4;
+  const std::size_t right = row > left + inside ? row - left - inside : 0;
+  std::memset(framed, 0, std::size_t(rim) * row);
+  std::memset(framed + std::size_t(fh - rim) * row, 0, std::size_t(rim) * row);
   for (int y = rim; y < fh - rim; ++y) {
     int sy = std::clamp(y - kPadding, 0, h - 1);
     const std::uint8_t* src = &image.rgba[std::size_t(sy) * std::size_t(w) * 4];
-    std::uint8_t* dst = &framed_[(std::size_t(y) * std::size_t(fw) + std::size_t(rim)) * 4];
+    std::uint8_t* line = framed + std::size_t(y) * row;
+    std::uint8_t* dst = line + left;
+    std::memset(line, 0, left);
     std::memcpy(dst, src, 4);
     std::memcpy(dst + 4, src, std::size_t(w) * 4);
     std::memcpy(dst + (std::size_t(w) + 1) * 4, src + (std::size_t(w) - 1) * 4, 4);
+    std::memset(dst + inside, 0, right);
   }
-  bool ok = renderer_.UpdateTexture(texture, slot.x, slot.y, fw, fh, framed_.data());
-  if (framed_.capacity() > (std::size_t(1) << 20)) {
-    framed_.clear();
-    framed_.shrink_to_fit();  // pictures load rarely; keep no large buffer around
+  bool ok = renderer_.UpdateTexture(texture, slot.x, slot.y, fw, fh, framed);
+  if (framedSize_ > (std::size_t(1) << 20)) {
+    framed_.reset();  // pictures load rarely; keep no large buffer around
+    framedSize_ = 0;
   }
   return ok;
 }

@@ -143,9 +143,10 @@ class TextureCache {
   std::unordered_set<TextureId> opaqueOwn_;  // own textures with no see-through texel
   std::vector<NewPicture> group_;
   std::vector<std::shared_ptr<const Image>> deferred_;
-  std::vector<std::uint8_t> framed_;  // a picture with its frame, for one upload
-  bool pagesFail_ = false;            // the renderer refused a page: pictures get their own textures
-  bool consolidated_ = true;          // nothing left to gain by packing pages again until they change
+  std::unique_ptr<std::uint8_t[]> framed_;  // a picture with its frame, for one upload
+  std::size_t framedSize_ = 0;
+  bool pagesFail_ = false;    // the renderer refused a page: pictures get their own textures
+  bool consolidated_ = true;  // nothing left to gain by packing pages again until they change
   TextureId atlasId_ = 0;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   std::uint32_t atlasVersion_ = 0;
