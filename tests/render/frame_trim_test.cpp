@@ -80,6 +80,12 @@ TEST(FrameTrim, DropsWhatIsHiddenOrInvisibleAndFindsTheLayer) {
        true,
        1,
        2},
+      {"overlapping quads get parts apart",
+       {kBackdrop, kHaze, Rect(0.1f, 0.1f, 0.5f, 0.2f), Rect(0.4f, 0.1f, 0.45f, 0.6f)},
+       5,
+       true,
+       1,
+       2},
       {"neighbours share a part", {kBackdrop, kHaze, kSmall, Rect(0.3f, 0.2f, 0.35f, 0.3f)}, 4, true, 1, 1},
       {"over half the target over it: no layer", {kBackdrop, kHaze, Rect(0, 0, 0.8f, 0.8f)}, 3, false, 0, 0},
       {"a flat-coloured haze is no layer",
@@ -115,6 +121,11 @@ TEST(FrameTrim, DropsWhatIsHiddenOrInvisibleAndFindsTheLayer) {
     EXPECT_EQ(f.layerAt, c.layerAt) << c.name;
     EXPECT_EQ(f.layerParts, c.parts) << c.name;
     EXPECT_EQ(f.layerBoxCount, int(c.parts)) << c.name;
+    for (int a = 0; a < f.layerBoxCount; ++a)
+      for (int b = a + 1; b < f.layerBoxCount; ++b) {
+        const float *p = f.layerBoxes[a], *q = f.layerBoxes[b];
+        EXPECT_FALSE(p[0] < q[2] && q[0] < p[2] && p[1] < q[3] && q[1] < p[3]) << c.name << ": boxes overlap";
+      }
   }
 }
 

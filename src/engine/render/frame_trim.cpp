@@ -115,6 +115,20 @@ DrawQuad Part(const DrawQuad& q, const QuadParams& p, const Box& b) {
 
 bool Overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
+// Adds to out the parts of p outside e (p itself when they do not overlap);
+// the cuts lie on the edges of e, so on texel edges as these are.
+void Subtract(const Box& p, const Box& e, std::vector<Box>& out) {
+  if (!Overlap(p, e)) {
+    out.push_back(p);
+    return;
+  }
+  const double y0 = std::max(p.y0, e.y0), y1 = std::min(p.y1, e.y1);
+  if (p.y0 < e.y0) out.push_back({p.x0, p.y0, p.x1, e.y0});
+  if (p.y1 > e.y1) out.push_back({p.x0, e.y1, p.x1, p.y1});
+  if (p.x0 < e.x0) out.push_back({p.x0, y0, e.x0, y1});
+  if (p.x1 > e.x1) out.push_back({e.x1, y0, p.x1, y1});
+}
+
 // The boxes of the layer under quads [from, end) of the world list: their
 // boxes on the target with a margin of two texels (so that the lens's
 // filtered reads of them see the layer beneath), grown to whole texels, as
@@ -127,7 +141,7 @@ bool MakeBoxes(FrameDraw& frame, std::size_t from, std::vector<Box>& apart) {
   const double tw = std::max(1.0, std::round(double(frame.width) * frame.post.overscan.x));
   const double th = std::max(1.0, std::round(double(frame.height) * frame.post.overscan.y));
   const double mx = 2 / tw, my = 2 / th;
-  static thread_local std::vector<Box> boxes;
+  static thread_local std::vector<Box> boxes, pending, next;
   boxes.clear();
   apart.clear();
   for (std::size_t i = from; i < quads.size(); ++i) {
@@ -152,8 +166,23 @@ bool MakeBoxes(FrameDraw& frame, std::size_t from, std::vector<Box>& apart) {
     }
     boxes.push_back(b);
   }
-  // Boxes that overlap become the box around them, until none do; then the
-  // two whose joint box wastes least join, while there are too many.
+  // Boxes apart, each overlapping box cut into the parts outside those
+  // before it: when that leaves few enough, they cover no more than needed.
+  apart.clear();
+  for (const Box& b : boxes) {
+    pending.assign(1, b);
+    for (std::size_t e = 0; e < apart.size() && !pending.empty(); ++e) {
+      next.clear();
+      for (const Box& p : pending) Subtract(p, apart[e], next);
+      pending.swap(next);
+    }
+    apart.insert(apart.end(), pending.begin(), pending.end());
+  }
+  double apartArea = 0;
+  for (const Box& b : apart) apartArea += b.Area();
+  if (int(apart.size()) <= FrameDraw::kMaxLayerBoxes) return apartArea <= 0.5;
+  // Else boxes that overlap become the box around them, until none do; then
+  // the two whose joint box wastes least join, while there are too many.
   for (;;) {
     bool merged = false;
     for (std::size_t a = 0; a < boxes.size() && !merged; ++a)
