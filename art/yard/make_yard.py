@@ -130,7 +130,7 @@ def common(backdrop):
     """What every yard side has: its backdrop, the cloud layer lightning flashes, far rain."""
     return [
         picture("scenery", (0, 0), backdrop, O_SCENERY, size=[16.8, 9.6]),
-        picture("sky", (0, 3.35), "clouds", O_SKY, size=[16.8, 2.6]),
+        picture("sky", (0, 3.95), "clouds", O_SKY, size=[16.8, 1.4]),
         node("rain_far", (0, 4.9), [{
             "type": "Particles", "picture": "Pictures/overlay/rain_drop", "order": O_RAIN,
             "startColor": [0.62, 0.72, 0.92, 0.3], "rate": 110, "lifetime": [0.25, 0.38], "speed": [7, 8.5],

@@ -368,19 +368,21 @@ def bin_lid():
 def clouds():
     """Storm clouds in the upper sky, above every roof and treetop. The lightning draws this
     picture flat white for a moment, so its shape is the flash."""
-    w, h = 16.8, 2.6
+    # Laid out on a 2.6 high band whose lower half stays clear; the picture keeps only the
+    # upper 1.4 (drop moves it down), so no transparent rows are shaded.
+    w, h, drop = 16.8, 1.4, 0.6
     s = Svg(w, h, "Storm clouds above the roofs; lightning flashes them white.", ppu=40)
     rnd = random.Random(11)
     for _ in range(26):
         cx = rnd.uniform(-8.6, 8.6)
-        cy = rnd.uniform(0.35, 1.25)
+        cy = rnd.uniform(0.35, 1.25) - drop
         rx = rnd.uniform(0.9, 2.3)
         ry = min(rx * rnd.uniform(0.22, 0.4), 0.6)
         s.ellipse(cx, cy, rx, ry, s.rad(cx, cy, rx, [(0, "#2a3658", 0.55), (0.6, "#1d2846", 0.35),
                                                      (1, "#1d2846", 0)], 1, ry / rx))
     for _ in range(10):
         cx = rnd.uniform(-8, 8)
-        cy = rnd.uniform(0.1, 0.9)
+        cy = rnd.uniform(0.1, 0.9) - drop
         rx = rnd.uniform(0.5, 1.2)
         s.ellipse(cx, cy + 0.08, rx, rx * 0.2, s.rad(cx, cy + 0.08, rx, [(0, "#6a7aa8", 0.25), (1, "#6a7aa8", 0)],
                                                       1, 0.2))
