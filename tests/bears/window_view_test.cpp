@@ -17,33 +17,22 @@
 #include "game/core/utils.h"
 #include "game/game_test_support.h"
 #include "game/locations/scene_controller.h"
+#include "game/world_rect.h"
 
 namespace game::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rect {
-  float x0, y0, x1, y1;
-  bool Overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
 // The world rectangle a sprite covers.
-Rect Covers(const eng::Node* n) {
+WorldRect Covers(const eng::Node* n) {
   const auto* s = n->Get<eng::Sprite>();
   eng::Vec2 size = s->DrawnSize();
-  Rect r{1e9f, 1e9f, -1e9f, -1e9f};
-  eng::Mat4 m = n->WorldMatrix();
-  for (float fx : {0.0f, 1.0f})
-    for (float fy : {0.0f, 1.0f}) {
-      eng::Vec3 p = m.TransformPoint({(fx - s->pivot.x) * size.x, (fy - s->pivot.y) * size.y, 0});
-      r.x0 = std::min(r.x0, p.x), r.y0 = std::min(r.y0, p.y);
-      r.x1 = std::max(r.x1, p.x), r.y1 = std::max(r.y1, p.y);
-    }
-  return r;
+  return WorldRectOf(n, -s->pivot.x * size.x, -s->pivot.y * size.y, (1 - s->pivot.x) * size.x,
+                     (1 - s->pivot.y) * size.y);
 }
 
-std::string Where(const Rect& r) {
+std::string Where(const WorldRect& r) {
   return "(" + std::to_string(r.x0) + ", " + std::to_string(r.y0) + ")-(" + std::to_string(r.x1) + ", " +
          std::to_string(r.y1) + ")";
 }
@@ -100,7 +89,7 @@ TEST_F(WindowViewTest, ABearLookingInKeepsItsFaceClearOfTheRoomsTimers) {
       Frame();
       eng::Node* face = Utils::FindChild(copy->GetNode(), "face");
       ASSERT_NE(face, nullptr) << kind;
-      const Rect f = Covers(face);
+      const WorldRect f = Covers(face);
       for (eng::Node* chart : charts)
         EXPECT_FALSE(Covers(chart).Overlaps(f))
             << sn << ": " << chart->Name() << " at " << Where(Covers(chart)) << " covers the face of a "

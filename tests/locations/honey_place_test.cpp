@@ -18,29 +18,18 @@
 #include "game/game_test_support.h"
 #include "game/locations/scene_controller.h"
 #include "game/view/camera_controller.h"
+#include "game/world_rect.h"
 
 namespace game::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rect {
-  float x0, y0, x1, y1;
-  bool Overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
 // The world rectangle of a node's hit box.
-Rect BoxOf(const eng::Node* n) {
+WorldRect BoxOf(const eng::Node* n) {
   const auto* b = n->Get<eng::HitBox>();
-  Rect r{1e9f, 1e9f, -1e9f, -1e9f};
-  eng::Mat4 m = n->WorldMatrix();
-  for (float fx : {-0.5f, 0.5f})
-    for (float fy : {-0.5f, 0.5f}) {
-      eng::Vec3 p = m.TransformPoint({b->offset.x + fx * b->size.x, b->offset.y + fy * b->size.y, 0});
-      r.x0 = std::min(r.x0, p.x), r.y0 = std::min(r.y0, p.y);
-      r.x1 = std::max(r.x1, p.x), r.y1 = std::max(r.y1, p.y);
-    }
-  return r;
+  return WorldRectOf(n, b->offset.x - b->size.x / 2, b->offset.y - b->size.y / 2, b->offset.x + b->size.x / 2,
+                     b->offset.y + b->size.y / 2);
 }
 
 bool PlayerTapsOrReads(const std::string& n) {
@@ -90,7 +79,7 @@ TEST_F(HoneyPlaceTest, AJarPutOutAnywhereLeavesClearWhatThePlayerTapsThere) {
       eng::Node* jar = Utils::FindChild(side, back ? "back_honey" : "honey");
       ASSERT_NE(jar, nullptr) << sn << (back ? " back" : " front") << ": no jar was put out";
       ++sides;
-      const Rect j = BoxOf(jar);
+      const WorldRect j = BoxOf(jar);
       for (ObjectController* oc : scene->Objects()) {
         eng::Node* n = oc->GetNode();
         if (n == jar || oc->GetBackParent() != side || !PlayerTapsOrReads(n->Name()) ||

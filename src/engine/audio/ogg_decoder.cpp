@@ -34,6 +34,21 @@ bool IdentificationHeaderSound(std::span<const std::uint8_t> b) {
          shortBlock >= 6 && longBlock <= 13 && shortBlock <= longBlock && (h[29] & 1) == 1;
 }
 
+// Opens a stream whose identification header is sound and fills the clip's
+// name and format; null when the stream cannot be read.
+stb_vorbis* OpenOgg(const std::string& name, std::span<const std::uint8_t> bytes, ClipData& clip) {
+  if (bytes.empty() || bytes.size() > std::size_t(INT_MAX) || !IdentificationHeaderSound(bytes))
+    return nullptr;
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+  if (!v) return nullptr;
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  clip.name = name;
+  clip.channels = info.channels;
+  clip.sampleRate = int(info.sample_rate);
+  return v;
+}
+
 }  // namespace
 
 std::optional<OggFormat> ReadOggFormat(std::span<const std::uint8_t> b) {
@@ -46,16 +61,9 @@ std::optional<OggFormat> ReadOggFormat(std::span<const std::uint8_t> b) {
 }
 
 std::optional<ClipData> ReadOggLength(const std::string& name, std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > std::size_t(INT_MAX) || !IdentificationHeaderSound(bytes))
-    return std::nullopt;
-  int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
-  if (!v) return std::nullopt;
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
   ClipData clip;
-  clip.name = name;
-  clip.channels = info.channels;
-  clip.sampleRate = int(info.sample_rate);
+  stb_vorbis* v = OpenOgg(name, bytes, clip);
+  if (!v) return std::nullopt;
   clip.frames = stb_vorbis_stream_length_in_samples(v);
   stb_vorbis_close(v);
   if (clip.frames == 0 || clip.frames > kMaxClipFrames) return std::nullopt;
@@ -63,26 +71,20 @@ std::optional<ClipData> ReadOggLength(const std::string& name, std::span<const s
 }
 
 std::optional<ClipData> DecodeOgg(const std::string& name, std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > std::size_t(INT_MAX) || !IdentificationHeaderSound(bytes))
-    return std::nullopt;
-  int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
-  if (!v) return std::nullopt;
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
   ClipData clip;
-  clip.name = name;
-  clip.channels = info.channels;
-  clip.sampleRate = int(info.sample_rate);
+  stb_vorbis* v = OpenOgg(name, bytes, clip);
+  if (!v) return std::nullopt;
+  const int channels = clip.channels;
   // Decoded a block at a time into storage of our own, which grows by what
   // the stream really holds, never by a length the stream claims.
   short block[4096];
-  const int perBlock = int(sizeof block / sizeof block[0]) / info.channels * info.channels;
+  const int perBlock = int(sizeof block / sizeof block[0]) / channels * channels;
   bool ok = true;
   for (;;) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, block, perBlock);
+    const int frames = stb_vorbis_get_samples_short_interleaved(v, channels, block, perBlock);
     if (frames <= 0) break;
-    clip.samples.insert(clip.samples.end(), block, block + std::size_t(frames) * std::size_t(info.channels));
-    if (clip.samples.size() / std::size_t(info.channels) > kMaxClipFrames) {
+    clip.samples.insert(clip.samples.end(), block, block + std::size_t(frames) * std::size_t(channels));
+    if (clip.samples.size() / std::size_t(channels) > kMaxClipFrames) {
       ok = false;
       break;
     }
