@@ -47,8 +47,6 @@
 namespace game::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kMinCssPx = 44;
 constexpr double kCssHeight = 360;
 
@@ -79,8 +77,7 @@ class TouchTarget : public GameTest, public ::testing::WithParamInterface<Shape>
   void SetUp() override {
     GameTest::SetUp();
     // Positions and hit boxes are all this needs: the pictures stay out.
-    assets_ = ShippedAssetsWithoutPictures("touch_target");
-    eng::GlobalAssets().SetRoot(assets_);
+    UseShippedAssetsWithoutPictures("touch_target");
     // Survival open, so its door shows on the menu; jars in hand to put out.
     eng::GlobalPrefs().SetInt(pref::kSurvival, 1);
     eng::GlobalPrefs().SetInt(pref::kLevel, 2);
@@ -94,10 +91,6 @@ class TouchTarget : public GameTest, public ::testing::WithParamInterface<Shape>
     Frame();
     ASSERT_NE(Global::CC, nullptr);
     ASSERT_NE(Global::Cell, nullptr);
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    fs::remove_all(assets_);
   }
 
   // Every node below n (inactive ones too) whose hit box is a control's.
@@ -176,8 +169,7 @@ class TouchTarget : public GameTest, public ::testing::WithParamInterface<Shape>
     settings_panel::Tap("settings_close");
 
     // A night: every location set up, the phone out.
-    for (SceneController* s : Global::Scenes)
-      if (s->GetNode()->Name() != "motel_day") s->Init();
+    InitNightScenes();
     Global::Cell->GetNode()->SetActive(true);
     Frame();
     for (SceneController* scene : Global::Scenes) {
@@ -261,8 +253,6 @@ class TouchTarget : public GameTest, public ::testing::WithParamInterface<Shape>
     ASSERT_TRUE(DVRController::IsOpen());
     Measure("the camera viewer", Overlay);
   }
-
-  fs::path assets_;
   std::set<std::string> controls_;
   std::map<std::string, Size> spans_;
   std::set<std::string> covered_;

@@ -22,8 +22,6 @@
 namespace game::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The world rectangle a sprite covers.
 WorldRect Covers(const eng::Node* n) {
   const auto* s = n->Get<eng::Sprite>();
@@ -42,20 +40,13 @@ class WindowViewTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     // The sprites' sizes are in the scene data: the pictures stay out.
-    assets_ = ShippedAssetsWithoutPictures("window_view");
-    eng::GlobalAssets().SetRoot(assets_);
+    UseShippedAssetsWithoutPictures("window_view");
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
     Frame();
-    for (SceneController* s : Global::Scenes)
-      if (s->GetNode()->Name() != "motel_day") s->Init();
+    InitNightScenes();
     Frame();
   }
-  void TearDown() override {
-    GameTest::TearDown();
-    fs::remove_all(assets_);
-  }
-  fs::path assets_;
 };
 
 TEST_F(WindowViewTest, ABearLookingInKeepsItsFaceClearOfTheRoomsTimers) {

@@ -21,6 +21,7 @@
 #include "game/core/game_boot.h"
 #include "game/core/global.h"
 #include "game/core/sound.h"
+#include "game/locations/scene_controller.h"
 
 namespace game::testing {
 
@@ -72,6 +73,19 @@ class GameTest : public ::testing::Test {
     ResetGlobal();
     SetAudioBackend(nullptr);
     eng::GlobalAssets().SetRoot(previousRoot_);
+    if (!shippedAssets_.empty()) std::filesystem::remove_all(shippedAssets_);
+  }
+
+  // The shipped resource folder without its pictures (ShippedAssetsWithoutPictures)
+  // is the root for this test; it is removed again at tear-down.
+  void UseShippedAssetsWithoutPictures(const std::string& tag) {
+    shippedAssets_ = ShippedAssetsWithoutPictures(tag);
+    eng::GlobalAssets().SetRoot(shippedAssets_);
+  }
+  // Every scene of the level but the menu set up, as a night starts them.
+  void InitNightScenes() {
+    for (SceneController* s : Global::Scenes)
+      if (s->GetNode()->Name() != "motel_day") s->Init();
   }
 
   // Application scenes load from the resource folder's "Scenes/", as the
@@ -101,6 +115,7 @@ class GameTest : public ::testing::Test {
 
  private:
   std::filesystem::path previousRoot_;
+  std::filesystem::path shippedAssets_;
 };
 
 }  // namespace game::testing

@@ -23,8 +23,6 @@
 namespace game::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The world rectangle of a node's hit box.
 WorldRect BoxOf(const eng::Node* n) {
   const auto* b = n->Get<eng::HitBox>();
@@ -45,22 +43,15 @@ class HoneyPlaceTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    assets_ = ShippedAssetsWithoutPictures("honey_place");
-    eng::GlobalAssets().SetRoot(assets_);
+    UseShippedAssetsWithoutPictures("honey_place");
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
     Frame();
-    for (SceneController* s : Global::Scenes)
-      if (s->GetNode()->Name() != "motel_day") s->Init();
+    InitNightScenes();
     // The phone is out during a night; putting a jar out writes its count.
     Utils::FindChild(Global::Effects, "Cell")->SetActive(true);
     Frame();
   }
-  void TearDown() override {
-    GameTest::TearDown();
-    fs::remove_all(assets_);
-  }
-  fs::path assets_;
 };
 
 TEST_F(HoneyPlaceTest, AJarPutOutAnywhereLeavesClearWhatThePlayerTapsThere) {

@@ -40,8 +40,6 @@
 namespace game::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kCssWidth = 844, kCssHeight = 390;
 constexpr float kMinCssPixels = 8;
 
@@ -69,8 +67,7 @@ class LabelSizeTest : public GameTest, public ::testing::WithParamInterface<std:
   void SetUp() override {
     GameTest::SetUp();
     // Sizes come from the data and the font; the pictures stay out.
-    assets_ = ShippedAssetsWithoutPictures("label_size");
-    eng::GlobalAssets().SetRoot(assets_);
+    UseShippedAssetsWithoutPictures("label_size");
     // The shipped texts of the language, whatever table an earlier test in
     // this process left in place (the table is read once, from the first root).
     savedLocale_ = Locale::Instance();
@@ -96,7 +93,6 @@ class LabelSizeTest : public GameTest, public ::testing::WithParamInterface<std:
   void TearDown() override {
     GameTest::TearDown();
     Locale::Instance() = savedLocale_;
-    fs::remove_all(assets_);
   }
 
   // Frames until no fade or turn runs (and a few more for what they start).
@@ -146,8 +142,6 @@ class LabelSizeTest : public GameTest, public ::testing::WithParamInterface<std:
     float dx = (top->x - bottom->x) * kCssWidth, dy = (top->y - bottom->y) * kCssHeight;
     return std::sqrt(dx * dx + dy * dy);
   }
-
-  fs::path assets_;
   Locale savedLocale_;
   float capitals_ = 0;
 };
@@ -159,8 +153,7 @@ TEST_P(LabelSizeTest, EveryShownLabelIsAtLeastEightCssPixelsHighOnAPhone) {
       if (root) Measure(*root, where, labels);
   };
   // As in a night: the scenes set up, the phone out.
-  for (SceneController* s : Global::Scenes)
-    if (s->GetNode()->Name() != "motel_day") s->Init();
+  InitNightScenes();
   for (SceneController* scene : Global::Scenes) {
     const std::string& sn = scene->GetNode()->Name();
     for (bool back : {false, true}) {

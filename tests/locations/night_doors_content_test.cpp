@@ -32,8 +32,7 @@ class ShippedDoorsTest : public GameTest {
     // The shipped resource folder without its pictures: the walk is about
     // doors, and decoding every backdrop again at each arrival would be most
     // of its time. A missing picture only leaves its sprite empty.
-    assets_ = ShippedAssetsWithoutPictures("shipped_doors");
-    eng::GlobalAssets().SetRoot(assets_);
+    UseShippedAssetsWithoutPictures("shipped_doors");
     savedLog_ = eng::SetLogSink([this](const std::string& line) { logged.push_back(line); });
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
@@ -41,15 +40,13 @@ class ShippedDoorsTest : public GameTest {
     ASSERT_NE(Global::CC, nullptr);
     ASSERT_NE(Global::GC, nullptr);
     ASSERT_NE(Global::Cell, nullptr);
-    for (SceneController* s : Global::Scenes)
-      if (s->GetNode()->Name() != "motel_day") s->Init();
+    InitNightScenes();
     Global::Cell->GetNode()->SetActive(true);
     Frame();
   }
   void TearDown() override {
     eng::SetLogSink(savedLog_);
     GameTest::TearDown();
-    std::filesystem::remove_all(assets_);
   }
 
   SceneController* Here() { return Global::CC->CurrentScene; }
@@ -73,7 +70,6 @@ class ShippedDoorsTest : public GameTest {
 
  private:
   eng::LogSink savedLog_;
-  std::filesystem::path assets_;
 };
 
 TEST_F(ShippedDoorsTest, EveryLocationIsReachedThroughDoorsFromTheYard) {

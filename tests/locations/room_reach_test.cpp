@@ -27,8 +27,6 @@
 namespace game::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The names of what a player must reach in a location: the garbage that
 // hides a digit, the digit itself, the hatch, the ten appliances and the
 // doors. (A light switch is a pair in one place, one of them shown.)
@@ -59,21 +57,15 @@ class RoomReachTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     // Positions and hit boxes are all this needs: the pictures stay out.
-    assets_ = ShippedAssetsWithoutPictures("room_reach");
-    eng::GlobalAssets().SetRoot(assets_);
+    UseShippedAssetsWithoutPictures("room_reach");
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
     Frame();
     ASSERT_NE(Global::CC, nullptr);
     ASSERT_NE(Global::Cell, nullptr);
-    for (SceneController* s : Global::Scenes)
-      if (s->GetNode()->Name() != "motel_day") s->Init();
+    InitNightScenes();
     Global::Cell->GetNode()->SetActive(true);
     Frame();
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    fs::remove_all(assets_);
   }
 
   void SetScreen(int w, int h) {
@@ -87,8 +79,6 @@ class RoomReachTest : public GameTest {
       if (c->DrawsLayer(eng::LayerName(eng::Layer::Default)) && c->renderToTarget) return c;
     return nullptr;
   }
-
-  fs::path assets_;
 };
 
 TEST_F(RoomReachTest, WhatAPlayerTapsOrReadsInARoomIsClearOfTheLoweredPhone) {

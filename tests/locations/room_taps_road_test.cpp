@@ -12,7 +12,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 class RoomTapsRoad : public testing_support::ShippedGameRun {

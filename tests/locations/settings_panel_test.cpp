@@ -18,14 +18,11 @@
 namespace game::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 class SettingsPanelTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    assets_ = ShippedAssetsWithoutPictures("settings_panel");
-    eng::GlobalAssets().SetRoot(assets_);
+    UseShippedAssetsWithoutPictures("settings_panel");
     LoadScenesAsTheGameDoes();
     ASSERT_TRUE(world->LoadNow("Level"));
     Frame();
@@ -34,7 +31,6 @@ class SettingsPanelTest : public GameTest {
   void TearDown() override {
     eng::Input().resized = false;
     GameTest::TearDown();
-    fs::remove_all(assets_);
   }
   // The screen takes a new shape; with told, the platform says so for a frame.
   void Shape(float aspect, bool told) {
@@ -49,7 +45,6 @@ class SettingsPanelTest : public GameTest {
     settings_panel::Tap("settings_open");
     return settings_panel::Panel()->localScale;
   }
-  fs::path assets_;
 };
 
 TEST_F(SettingsPanelTest, AnOpenPanelFollowsTheScreensNewShape) {
