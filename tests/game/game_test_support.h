@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,14 +74,25 @@ class GameTest : public ::testing::Test {
     ResetGlobal();
     SetAudioBackend(nullptr);
     eng::GlobalAssets().SetRoot(previousRoot_);
-    if (!shippedAssets_.empty()) std::filesystem::remove_all(shippedAssets_);
+    if (!ownFolder_.empty()) std::filesystem::remove_all(ownFolder_);
   }
 
   // The shipped resource folder without its pictures (ShippedAssetsWithoutPictures)
   // is the root for this test; it is removed again at tear-down.
   void UseShippedAssetsWithoutPictures(const std::string& tag) {
-    shippedAssets_ = ShippedAssetsWithoutPictures(tag);
-    eng::GlobalAssets().SetRoot(shippedAssets_);
+    ownFolder_ = ShippedAssetsWithoutPictures(tag);
+    eng::GlobalAssets().SetRoot(ownFolder_);
+  }
+  // A copy of the current resource folder for this test to change, named after
+  // the running test; removed at tear-down. The caller makes it the root.
+  std::filesystem::path CopyOfResourceFolder(const std::string& tag) {
+    namespace fs = std::filesystem;
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    ownFolder_ = fs::temp_directory_path() / ("nw_" + tag + "_" + std::to_string(getpid()) + "_" + name);
+    fs::remove_all(ownFolder_);
+    fs::copy(eng::GlobalAssets().Root(), ownFolder_, fs::copy_options::recursive);
+    return ownFolder_;
   }
   // Every scene of the level but the menu set up, as a night starts them.
   void InitNightScenes() {
@@ -115,7 +127,7 @@ class GameTest : public ::testing::Test {
 
  private:
   std::filesystem::path previousRoot_;
-  std::filesystem::path shippedAssets_;
+  std::filesystem::path ownFolder_;
 };
 
 }  // namespace game::testing

@@ -31,11 +31,7 @@ class ArrivingTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir = fs::temp_directory_path() / ("nw_arriving_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::copy(eng::GlobalAssets().Root(), dir, fs::copy_options::recursive);
+    dir = CopyOfResourceFolder("arriving");
     for (const char* clip : {"tick", "rain"}) {
       fs::rename(dir / "Audio" / (std::string(clip) + ".ogg"), dir / (std::string(clip) + ".later"));
     }
@@ -55,7 +51,6 @@ class ArrivingTest : public testing::GameTest {
     eng::SetLogSink({});
     eng::SetEventSink({});
     GameTest::TearDown();
-    fs::remove_all(dir);
   }
   void Arrive(const char* clip) {
     fs::rename(dir / (std::string(clip) + ".later"), dir / "Audio" / (std::string(clip) + ".ogg"));

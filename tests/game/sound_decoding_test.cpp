@@ -61,11 +61,7 @@ class DecodingTest : public testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     // The fixture's folder with a clip that no decoder reads.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir = fs::temp_directory_path() / ("nw_decoding_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::copy(eng::GlobalAssets().Root(), dir, fs::copy_options::recursive);
+    dir = CopyOfResourceFolder("decoding");
     std::ofstream(dir / "Audio" / "broken.ogg", std::ios::binary) << "OggS, but nothing after it";
     eng::GlobalAssets().SetRoot(dir);
     eng::SetLogSink([this](const std::string& line) { logs.push_back(line); });
@@ -84,7 +80,6 @@ class DecodingTest : public testing::GameTest {
     eng::SetLogSink({});
     eng::SetEventSink({});
     GameTest::TearDown();
-    fs::remove_all(dir);
   }
   int Plays(const std::string& clip) const {
     int n = 0;
