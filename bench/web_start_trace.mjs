@@ -8,7 +8,7 @@
 // --profiling-funcs names its own functions in the samples. With
 // NW_TRACE_ALL=1 every event of 2 ms or more inside a task is listed, not
 // only the kinds that usually matter.
-import { GamePage, PHONE, launch } from '../tests/web/game_page.mjs';
+import { PHONE, launch, warmedTab, watchLongTasks } from '../tests/web/game_page.mjs';
 
 const [url, runsArg, thresholdArg] = process.argv.slice(2);
 if (!url) {
@@ -25,20 +25,9 @@ const CATEGORIES = [
 
 async function traceOnce(browser) {
   const context = await browser.newContext(PHONE);
-  await context.addInitScript(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.longTasks.push({ start: Math.round(e.startTime), ms: Math.round(e.duration) });
-    }).observe({ type: 'longtask' });
-  });
-  const page = await context.newPage();
-  const warmUrl = new URL('warm-up.html', url).href;
-  await page.route(warmUrl, (route) => route.fulfill({ contentType: 'text/html', body: '<canvas></canvas>' }));
-  await page.goto(warmUrl);
-  await page.evaluate(() => document.querySelector('canvas').getContext('webgl'));
-  const game = new GamePage(page);
-  game.session = await context.newCDPSession(page);
-  game.host = new URL(url).host;
+  await watchLongTasks(context);
+  const game = await warmedTab(context, url);
+  const page = game.page;
   const events = [];
   game.session.on('Tracing.dataCollected', ({ value }) => events.push(...value));
   const complete = new Promise((resolve) => game.session.once('Tracing.tracingComplete', resolve));

@@ -39,6 +39,34 @@ export function launch() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: ARGS });
 }
 
+// Keeps every long task of the context's pages in window.longTasks ({ start, ms }).
+export async function watchLongTasks(context) {
+  await context.addInitScript(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.longTasks.push({ start: Math.round(e.startTime), ms: Math.round(e.duration) });
+    }).observe({ type: 'longtask' });
+  });
+}
+
+// A page's first WebGL context connects its process to the browser's GPU
+// process, and in headless Chromium (SwiftShader) that alone holds the main
+// thread for 0.4-0.5 s, whatever the page. A phone's browser connects in a
+// few milliseconds. So the tab first shows a blank page of the same site that
+// makes a WebGL context; the caller then goes to the game in the same process.
+// Returns the tab's GamePage, with a DevTools session.
+export async function warmedTab(context, url) {
+  const page = await context.newPage();
+  const warmUrl = new URL('warm-up.html', url).href;
+  await page.route(warmUrl, (route) => route.fulfill({ contentType: 'text/html', body: '<canvas></canvas>' }));
+  await page.goto(warmUrl);
+  await page.evaluate(() => document.querySelector('canvas').getContext('webgl'));
+  const game = new GamePage(page);
+  game.session = await context.newCDPSession(page);
+  game.host = new URL(url).host;
+  return game;
+}
+
 export class GamePage {
   constructor(page) {
     this.page = page;

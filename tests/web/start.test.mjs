@@ -11,7 +11,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { GamePage, PHONE, launch } from './game_page.mjs';
+import { PHONE, launch, warmedTab, watchLongTasks } from './game_page.mjs';
 
 const URL_BASE = process.env.NW_WEB_URL;
 if (!URL_BASE) throw new Error('NW_WEB_URL must name the served web build');
@@ -22,31 +22,17 @@ let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
-// A page's first WebGL context connects its process to the browser's GPU
-// process, and in headless Chromium (SwiftShader) that alone holds the main
-// thread for 0.4-0.5 s, whatever the page. A phone's browser connects in a
-// few milliseconds. So the tab first shows a blank page of the same site that
-// makes a WebGL context, and then goes to the game, in the same process.
+// The game in a warmed tab (warmedTab).
 async function openWarmed(context, url) {
-  const page = await context.newPage();
-  const warmUrl = new URL('warm-up.html', url).href;
-  await page.route(warmUrl, (route) => route.fulfill({ contentType: 'text/html', body: '<canvas></canvas>' }));
-  await page.goto(warmUrl);
-  await page.evaluate(() => document.querySelector('canvas').getContext('webgl'));
-  const game = new GamePage(page);
-  game.session = await context.newCDPSession(page);
-  game.host = new URL(url).host;
-  await page.goto(url);
+  const game = await warmedTab(context, url);
+  await game.page.goto(url);
   return game;
 }
 
 test('no long task from navigation to the menu', { timeout: 90000 }, async (t) => {
   const context = await browser.newContext(PHONE);
+  await watchLongTasks(context);
   await context.addInitScript(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.longTasks.push({ start: Math.round(e.startTime), ms: Math.round(e.duration) });
-    }).observe({ type: 'longtask' });
     // What the page hands its decoder: the pictures' bytes, posted to a worker.
     window.decoderPosts = 0;
     const post = Worker.prototype.postMessage;
